@@ -1,0 +1,154 @@
+#include "OrvBasicLibs/OrvZ/OrvZList.h"
+
+namespace {
+
+OrvZListElement* Walk(OrvZListElement* from, int32_t steps, bool forward) {
+  for (int32_t k = 0; k < steps; ++k) from = forward ? from->m_pNext : from->m_pPrev;
+  return from;
+}
+
+}  // namespace
+
+OrvZList::OrvZList() = default;
+
+OrvZList::~OrvZList() {
+  if (m_bDeleteOnDestroy) RemoveAll();
+}
+
+int32_t OrvZList::Compare(OrvZListElement* /*first*/, OrvZListElement* /*second*/) { return 0; }
+
+OrvZListElement* OrvZList::SearchAt(int32_t index) {
+  const int32_t n = m_lCount;
+  if (index < 0 || index >= n) return nullptr;
+  OrvZSemaphoreXLocker lock(&m_cursorLock, 106, kModuleFile);
+  const int32_t cached = m_lCachedIndex;
+  OrvZListElement* found;
+  if (cached < 0) {
+    found = index < n / 2 ? Walk(&m_sentinel, index + 1, true) : Walk(&m_sentinel, n - index, false);
+  } else if (index == cached) {
+    return m_pCached;
+  } else {
+    const bool fromHead = index < n / 2;
+    const int32_t endSteps = fromHead ? index : n - 1 - index;
+    OrvZListElement* end = fromHead ? m_sentinel.m_pNext : m_sentinel.m_pPrev;
+    if (endSteps == 0) return end;  // an end element: the cached position stays
+    const int32_t cachedSteps = cached < index ? index - cached : cached - index;
+    if (cachedSteps < endSteps) {
+      found = Walk(m_pCached, cachedSteps, cached < index);
+    } else {
+      found = Walk(end, endSteps, fromHead);  // a tie goes to the end
+    }
+  }
+  m_lCachedIndex = index;
+  m_pCached = found;
+  return found;
+}
+
+void OrvZList::AddTail(OrvZListElement* element) {
+  element->m_pList = this;
+  m_sentinel.m_pPrev->InsertAfter(element);
+  ++m_lCount;
+}
+
+void OrvZList::AddHead(OrvZListElement* element) {
+  element->m_pList = this;
+  m_sentinel.InsertAfter(element);
+  ++m_lCount;
+  if (m_lCachedIndex >= 0) ++m_lCachedIndex;
+}
+
+int16_t OrvZList::InsertAt(OrvZListElement* element, int32_t index) {
+  OrvZListElement* anchor = nullptr;
+  if (index == 0) {
+    anchor = &m_sentinel;
+  } else {
+    {
+      OrvZSemaphoreXLocker lock(&m_cursorLock, 209, kHeaderFile);
+      if (m_lCachedIndex >= 0) {
+        if (index - 1 >= m_lCount) return ORVZ_LIST_INSERT_RANGE;
+        if (index == m_lCachedIndex + 2) {
+          m_lCachedIndex = index - 1;
+          m_pCached = m_pCached->m_pNext;
+          anchor = m_pCached;
+        } else if (index == m_lCachedIndex + 1) {
+          anchor = m_pCached;
+        }
+      }
+    }
+    if (anchor == nullptr) anchor = SearchAt(index - 1);
+    if (anchor == nullptr) return ORVZ_LIST_INSERT_RANGE;
+  }
+  element->m_pList = this;
+  anchor->InsertAfter(element);
+  ++m_lCount;
+  if (m_lCachedIndex >= index) ++m_lCachedIndex;
+  return 0;
+}
+
+void OrvZList::UnlinkAt(OrvZListElement* element, int32_t index) {
+  if (index == m_lCachedIndex) {
+    // The cached position moves to the predecessor (none when the head goes).
+    m_lCachedIndex = index - 1;
+    m_pCached = element->m_pPrev;
+  } else if (index < m_lCachedIndex) {
+    --m_lCachedIndex;
+  }
+  element->Unlink();
+  --m_lCount;
+}
+
+int16_t OrvZList::RemoveAt(int32_t index) {
+  OrvZListElement* element = GetAt(index);
+  if (element == nullptr) return ORVZ_LIST_REMOVE_RANGE;
+  UnlinkAt(element, index);
+  delete element;
+  return 0;
+}
+
+OrvZListElement* OrvZList::Remove(OrvZListElement* element) {
+  if (element == nullptr || element->m_pList != this) return nullptr;
+  element->Unlink();
+  --m_lCount;
+  m_lCachedIndex = -1;
+  return element;
+}
+
+OrvZListElement* OrvZList::RemoveHead() {
+  if (m_lCount <= 0) return nullptr;
+  OrvZListElement* head = m_sentinel.m_pNext;
+  head->Unlink();
+  --m_lCount;
+  if (m_lCachedIndex > 0) {
+    --m_lCachedIndex;
+  } else {
+    m_lCachedIndex = -1;
+  }
+  return head;
+}
+
+void OrvZList::RemoveAll() {
+  const int32_t n = m_lCount;
+  for (int32_t k = 0; k < n; ++k) delete RemoveHead();
+  m_lCachedIndex = -1;
+}
+
+int16_t OrvZList::SetOrder(OrvZListElement* const* elements, int32_t count) {
+  if (count != m_lCount) return -1;
+  if (count == 0) {
+    m_sentinel.m_pNext = &m_sentinel;
+    m_sentinel.m_pPrev = &m_sentinel;
+    m_lCachedIndex = -1;
+    return 0;
+  }
+  OrvZListElement* previous = &m_sentinel;
+  for (int32_t k = 0; k < count; ++k) {
+    previous->m_pNext = elements[k];
+    elements[k]->m_pPrev = previous;
+    previous = elements[k];
+  }
+  previous->m_pNext = &m_sentinel;
+  m_sentinel.m_pPrev = previous;
+  m_lCachedIndex = 0;
+  m_pCached = elements[0];
+  return 0;
+}

@@ -1,0 +1,37 @@
+// A clock for tests: time moves only when somebody sleeps or waits, and every sleep and timed wait
+// is recorded. Installed for the life of the object.
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <mutex>
+#include <vector>
+
+namespace orvtest {
+
+class FakeClock : public platform::Clock {
+ public:
+  explicit FakeClock(uint64_t startMilliseconds = 1000);
+  ~FakeClock() override;
+
+  uint64_t MonotonicNanoseconds() override;
+  void SleepMilliseconds(DWORD ms) override;
+  // A finite wait is recorded and returns at once: signalled when ready() already holds, otherwise
+  // timed out with the clock moved on by `ms`. INFINITE waits really wait.
+  bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD ms,
+               const std::function<bool()>& ready) override;
+
+  void SetMilliseconds(uint64_t ms);
+  void Advance(uint64_t ms);
+  std::vector<DWORD> Sleeps() const;
+  std::vector<DWORD> Waits() const;
+
+ private:
+  mutable std::mutex m_mutex;
+  uint64_t m_nanoseconds;
+  std::vector<DWORD> m_sleeps;
+  std::vector<DWORD> m_waits;
+  platform::Clock* m_previous;
+};
+
+}  // namespace orvtest
