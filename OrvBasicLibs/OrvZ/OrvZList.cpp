@@ -97,10 +97,15 @@ void OrvZList::UnlinkAt(OrvZListElement* element, int32_t index) {
   --m_lCount;
 }
 
-int16_t OrvZList::RemoveAt(int32_t index) {
+OrvZListElement* OrvZList::DetachAt(int32_t index) {
   OrvZListElement* element = GetAt(index);
+  if (element != nullptr) UnlinkAt(element, index);
+  return element;
+}
+
+int16_t OrvZList::RemoveAt(int32_t index) {
+  OrvZListElement* element = DetachAt(index);
   if (element == nullptr) return ORVZ_LIST_REMOVE_RANGE;
-  UnlinkAt(element, index);
   delete element;
   return 0;
 }

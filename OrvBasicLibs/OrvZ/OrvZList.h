@@ -81,4 +81,6 @@ class OrvZList {
 
   // Takes `element` (at `index`) out of the ring, keeping the cached position on the same element.
   void UnlinkAt(OrvZListElement* element, int32_t index);
+  // Finds the element at `index` and unlinks it without deleting it; null when there is none.
+  OrvZListElement* DetachAt(int32_t index);
 };

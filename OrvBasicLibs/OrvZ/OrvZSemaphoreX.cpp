@@ -134,7 +134,7 @@ bool OrvZSemaphoreX::LockWithSpin(DWORD threadId, int32_t timeoutMs, OrvZSemapho
   if (passes > 0) {
     bool taken = false;
     int32_t i = 0;
-    for (; i < passes && !taken; ++i) {
+    for (; i < passes; ++i) {
       if (m_bMainContending.load(std::memory_order_relaxed) != 0 && threadId != m_dwMainThreadId) {
         SwitchToThread();  // give way to the main thread without even trying
         continue;
@@ -152,6 +152,7 @@ bool OrvZSemaphoreX::LockWithSpin(DWORD threadId, int32_t timeoutMs, OrvZSemapho
         }
         if (WaitersQueued()) break;
       }
+      if (taken) break;
     }
     if (recorder != nullptr) recorder->RecordSpin(i, passes, taken);
     if (taken) return true;

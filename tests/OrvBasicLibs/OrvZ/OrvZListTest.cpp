@@ -1,5 +1,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZList.h"
 
+#include "tests/OrvBasicLibs/OrvZ/ListTestItems.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,38 +9,10 @@
 
 namespace {
 
-int g_deleted = 0;
-
-struct Item : OrvZListElement {
-  explicit Item(int v) : value(v) {}
-  ~Item() override { ++g_deleted; }
-  int value;
-};
-
-int ValueOf(OrvZListElement* e) { return e == nullptr ? -1 : static_cast<Item*>(e)->value; }
-
-// A list of `n` items valued 0 .. n-1, deleted with the list.
-std::unique_ptr<OrvZList> MakeList(int n) {
-  auto list = std::make_unique<OrvZList>();
-  list->m_bDeleteOnDestroy = true;
-  for (int i = 0; i < n; ++i) list->AddTail(new Item(i));
-  return list;
-}
-
-// Values from head to tail, read along the links (not through the cached position), and checked
-// against the backward links.
-std::vector<int> Values(OrvZList& list) {
-  std::vector<int> forward;
-  for (OrvZListElement* e = list.m_sentinel.m_pNext; e != &list.m_sentinel; e = e->m_pNext) {
-    EXPECT_EQ(e->m_pList, &list);
-    forward.push_back(ValueOf(e));
-  }
-  std::vector<int> backward;
-  for (OrvZListElement* e = list.m_sentinel.m_pPrev; e != &list.m_sentinel; e = e->m_pPrev) backward.insert(backward.begin(), ValueOf(e));
-  EXPECT_EQ(forward, backward);
-  EXPECT_EQ(static_cast<int>(forward.size()), list.GetCount());
-  return forward;
-}
+using orvtest::Item;
+using orvtest::MakeList;
+using orvtest::Values;
+using orvtest::ValueOf;
 
 struct IndexCase {
   int size;
@@ -114,9 +88,9 @@ TEST_P(OrvZListRemoveAtTest, RemoveAtDeletesAndKeepsTheCachedPositionConsistent)
   const RemoveCase c = GetParam();
   auto list = MakeList(6);
   list->GetAt(c.cached);
-  const int deletedBefore = g_deleted;
+  const int deletedBefore = orvtest::g_deletedItems;
   EXPECT_EQ(list->RemoveAt(c.removed), 0);
-  EXPECT_EQ(g_deleted, deletedBefore + 1);
+  EXPECT_EQ(orvtest::g_deletedItems, deletedBefore + 1);
   EXPECT_EQ(list->GetCachedIndex(), c.cachedAfter);
   if (c.cachedAfter >= 0) {
     EXPECT_EQ(ValueOf(list->m_pCached), c.cachedValueAfter);
@@ -196,9 +170,9 @@ TEST(OrvZListTest, RemoveUnlinksWithoutDeletingAndDropsTheCachedPosition) {
   list->GetAt(1);
   OrvZListElement* third = list->SearchAt(3);
   list->GetAt(1);
-  const int deletedBefore = g_deleted;
+  const int deletedBefore = orvtest::g_deletedItems;
   EXPECT_EQ(list->Remove(third), third);
-  EXPECT_EQ(g_deleted, deletedBefore);
+  EXPECT_EQ(orvtest::g_deletedItems, deletedBefore);
   EXPECT_TRUE(third->IsFree());
   EXPECT_EQ(list->GetCachedIndex(), -1);
   EXPECT_EQ(Values(*list), (std::vector<int>{0, 1, 2}));
@@ -223,9 +197,9 @@ TEST(OrvZListTest, RemoveHeadShiftsTheCachedIndex) {
 TEST(OrvZListTest, RemoveAllDeletesEveryElement) {
   auto list = MakeList(5);
   list->GetAt(3);
-  const int deletedBefore = g_deleted;
+  const int deletedBefore = orvtest::g_deletedItems;
   list->RemoveAll();
-  EXPECT_EQ(g_deleted, deletedBefore + 5);
+  EXPECT_EQ(orvtest::g_deletedItems, deletedBefore + 5);
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(list->GetCachedIndex(), -1);
   EXPECT_EQ(list->GetHead(), nullptr);
@@ -248,7 +222,7 @@ TEST(OrvZListTest, SetOrderRelinksOrRefusesACountMismatch) {
 
 TEST(OrvZListTest, DestroyingWithoutTheFlagDeletesNothing) {
   std::vector<std::unique_ptr<Item>> items;
-  const int deletedBefore = g_deleted;
+  const int deletedBefore = orvtest::g_deletedItems;
   {
     OrvZList list;
     for (int i = 0; i < 3; ++i) {
@@ -256,11 +230,11 @@ TEST(OrvZListTest, DestroyingWithoutTheFlagDeletesNothing) {
       list.AddTail(items.back().get());
     }
   }
-  EXPECT_EQ(g_deleted, deletedBefore);
+  EXPECT_EQ(orvtest::g_deletedItems, deletedBefore);
   {
     auto list = MakeList(3);
   }
-  EXPECT_EQ(g_deleted, deletedBefore + 3);
+  EXPECT_EQ(orvtest::g_deletedItems, deletedBefore + 3);
 }
 
 TEST(OrvZListTest, CursorLockIsFreeAfterEveryOperation) {
