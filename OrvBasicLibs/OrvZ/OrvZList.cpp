@@ -7,6 +7,31 @@ OrvZListElement* Walk(OrvZListElement* from, int32_t steps, bool forward) {
   return from;
 }
 
+// Puts `second` where `first` was and `first` where `second` was; `second` does not follow `first`.
+void Exchange(OrvZListElement* first, OrvZListElement* second) {
+  OrvZListElement* firstPrev = first->m_pPrev;
+  OrvZListElement* firstNext = first->m_pNext;
+  OrvZListElement* secondPrev = second->m_pPrev;
+  OrvZListElement* secondNext = second->m_pNext;
+  if (first == secondNext) {  // p second first q becomes p first second q
+    secondPrev->m_pNext = first;
+    first->m_pPrev = secondPrev;
+    first->m_pNext = second;
+    second->m_pPrev = first;
+    second->m_pNext = firstNext;
+    firstNext->m_pPrev = second;
+    return;
+  }
+  firstPrev->m_pNext = second;
+  firstNext->m_pPrev = second;
+  second->m_pPrev = firstPrev;
+  second->m_pNext = firstNext;
+  secondPrev->m_pNext = first;
+  secondNext->m_pPrev = first;
+  first->m_pPrev = secondPrev;
+  first->m_pNext = secondNext;
+}
+
 }  // namespace
 
 OrvZList::OrvZList() = default;
@@ -156,4 +181,17 @@ int16_t OrvZList::SetOrder(OrvZListElement* const* elements, int32_t count) {
   m_lCachedIndex = 0;
   m_pCached = elements[0];
   return 0;
+}
+
+void OrvZList::Swap(int32_t first, int32_t second) {
+  OrvZListElement* secondElement = GetAt(second);
+  OrvZListElement* firstElement = GetAt(first);
+  if (firstElement != nullptr && secondElement != nullptr && firstElement != secondElement) {
+    if (firstElement->m_pNext == secondElement) {
+      Exchange(secondElement, firstElement);
+    } else {
+      Exchange(firstElement, secondElement);
+    }
+  }
+  m_lCachedIndex = -1;
 }

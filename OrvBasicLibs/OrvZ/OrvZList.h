@@ -65,6 +65,14 @@ class OrvZList {
   // Relinks the elements in the order of `elements` (a sorted order written back); -1 and no change
   // when `count` differs from the list's count.
   int16_t SetOrder(OrvZListElement* const* elements, int32_t count);
+  // Exchanges the places of the elements at `first` and `second` by relinking them (for small
+  // bubble sorts over parallel lists). Nothing moves when either index is out of range or both are
+  // the same; the cached position is always dropped.
+  void Swap(int32_t first, int32_t second);
+
+  // Finds the element at `index` and unlinks it without deleting it; null when there is none. The
+  // cached position stays on the same element (or moves to the predecessor of the one taken).
+  OrvZListElement* DetachAt(int32_t index);
 
   int32_t GetCachedIndex() const { return m_lCachedIndex; }
 
@@ -81,6 +89,4 @@ class OrvZList {
 
   // Takes `element` (at `index`) out of the ring, keeping the cached position on the same element.
   void UnlinkAt(OrvZListElement* element, int32_t index);
-  // Finds the element at `index` and unlinks it without deleting it; null when there is none.
-  OrvZListElement* DetachAt(int32_t index);
 };

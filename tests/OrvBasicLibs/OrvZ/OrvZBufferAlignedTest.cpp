@@ -30,6 +30,7 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 }  // namespace
 
 // Where a sequence of allocations of one buffer leaves its last block.
+namespace {
 struct PlacementCase {
   const char* name;
   uint32_t alignment;  // set by the owner before the first allocation
@@ -39,6 +40,7 @@ struct PlacementCase {
   uint32_t alignmentAfter;
   uint32_t modulus;  // the last block plus the offset is a multiple of it
 };
+}  // namespace
 
 class OrvZBufferAlignedPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 

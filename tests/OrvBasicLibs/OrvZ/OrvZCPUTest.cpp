@@ -69,6 +69,7 @@ TEST(OrvZCPUTest, AnEmptyProcessorHasOnlyTheAlwaysBit) {
   EXPECT_EQ(OrvZCPUGetVendor(), 0u);
 }
 
+namespace {
 struct WideCase {
   const char* name;
   bool osxsave;
@@ -77,6 +78,7 @@ struct WideCase {
   uint64_t xcr0;
   uint32_t expectedWide;
 };
+}  // namespace
 
 class OrvZCPUWideTest : public ::testing::TestWithParam<WideCase> {};
 

@@ -75,12 +75,14 @@ TEST(OrvZListTest, AddHeadShiftsTheCachedIndexWithItsElement) {
   EXPECT_EQ(Values(*list), (std::vector<int>{99, 0, 1, 2, 3, 4}));
 }
 
+namespace {
 struct RemoveCase {
   int cached;
   int removed;
   int cachedAfter;
   int cachedValueAfter;
 };
+}  // namespace
 
 class OrvZListRemoveAtTest : public ::testing::TestWithParam<RemoveCase> {};
 
@@ -133,11 +135,13 @@ TEST(OrvZListTest, InsertAtAppendsAtCountAndRefusesBeyond) {
   EXPECT_EQ(Values(*list), (std::vector<int>{0, 1, 2, 10}));
 }
 
+namespace {
 struct InsertCase {
   int cached;
   int index;
   int cachedAfter;
 };
+}  // namespace
 
 class OrvZListInsertAtTest : public ::testing::TestWithParam<InsertCase> {};
 
