@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
 struct AlignedCase {
   size_t bytes;
   size_t alignment;
   size_t offset;
 };
+}  // namespace
 
 class AlignedOffsetMallocTest : public ::testing::TestWithParam<AlignedCase> {};
 

@@ -4,11 +4,13 @@
 
 #include <limits>
 
+namespace {
 struct IsZeroCase {
   double value;
   double tolerance;
   bool zero;
 };
+}  // namespace
 
 class OrvZDoubleIsZeroTest : public ::testing::TestWithParam<IsZeroCase> {};
 

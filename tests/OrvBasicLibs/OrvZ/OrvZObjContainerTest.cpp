@@ -189,11 +189,13 @@ TEST(OrvZObjContainerTest, AssignmentReplacesTheTargetsObject) {
   EXPECT_TRUE(IsFree(source.m_lock));
 }
 
+namespace {
 struct AccessCase {
   bool full;
   bool tryMode;
   bool attached;  // the accessor got the container
 };
+}  // namespace
 
 class OrvZObjAccessorAttachTest : public ::testing::TestWithParam<AccessCase> {};
 
@@ -363,11 +365,13 @@ TEST(OrvZObjContainerTest, AccessPairHoldsBothObjectsAndTheSameContainerOnce) {
   EXPECT_TRUE(IsFree(x->m_lock));
 }
 
+namespace {
 struct PairCase {
   bool firstEmpty;
   bool secondEmpty;
   bool tryOnce;
 };
+}  // namespace
 
 class OrvZObjContainerAccessPairEmptyTest : public ::testing::TestWithParam<PairCase> {};
 

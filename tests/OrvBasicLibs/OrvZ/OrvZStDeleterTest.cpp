@@ -150,6 +150,7 @@ TEST_F(OrvZStDeleterTest, PolymorphicCopyKeepsTheDerivedType) {
 }
 
 // The three copying forms differ only in how a copy is made; everything else they share.
+namespace {
 struct ValueCopy {
   using Holder = OrvZStDeleterEx<Value>;
   static Holder Make(int v) {
@@ -160,6 +161,8 @@ struct ValueCopy {
     return c.defaultConstructed == 1 && c.assigned == 1 && c.copyConstructed == 0 && c.cloned == 0;
   }
 };
+}  // namespace
+namespace {
 struct CopyConstruct {
   using Holder = OrvZStDeleterEx2<Value>;
   static Holder Make(int v) { return Holder(new Value(v)); }
@@ -167,11 +170,14 @@ struct CopyConstruct {
     return c.copyConstructed == 1 && c.defaultConstructed == 0 && c.assigned == 0 && c.cloned == 0;
   }
 };
+}  // namespace
+namespace {
 struct CloneCopy {
   using Holder = OrvZStDeleterEx3<Value>;
   static Holder Make(int v) { return Holder(new Value(v)); }
   static bool MadeOneCopy(const Counts& c) { return c.cloned == 1 && c.defaultConstructed == 0 && c.assigned == 0; }
 };
+}  // namespace
 
 template <class Form>
 class OrvZStDeleterCopyTest : public OrvZStDeleterTest {};

@@ -56,11 +56,13 @@ void Fill(OrvZVectorN& v, const std::vector<double>& values) {
 
 }  // namespace
 
+namespace {
 struct SizeCase {
   int32_t requested;
   int32_t count;
   bool isInline;
 };
+}  // namespace
 
 class OrvZVectorNSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -118,12 +120,14 @@ TEST(OrvZVectorNTest, CopiesAreDeepAndUseTheirOwnStorage) {
   }
 }
 
+namespace {
 struct ProductCase {
   const char* name;
   std::vector<std::vector<double>> rows;
   std::vector<double> vector;
   std::vector<double> product;
 };
+}  // namespace
 
 class OrvZVectorNProductTest : public ::testing::TestWithParam<ProductCase> {};
 

@@ -1,0 +1,127 @@
+#include "OrvBasicLibs/OrvZ/OrvZStringFunctions.h"
+
+#include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
+#include "OrvBasicLibs/OrvZ/OrvZSemaphoreXLocker.h"
+#include "platform/Memory.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr const char* kSourceFile = "OrvBasicLibs/OrvZ/OrvZStringFunctions";
+constexpr int32_t kScratchBytes = 4096;
+
+unsigned char FoldCase(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+struct Scratch {
+  OrvZSemaphoreX lock;
+  bool inUse = false;
+  alignas(32) unsigned char block[kScratchBytes];
+};
+
+// Never destroyed: work areas are still lent and given back while static objects are torn down.
+Scratch& TheScratch() {
+  static Scratch* const scratch = new Scratch;
+  return *scratch;
+}
+
+}  // namespace
+
+const unsigned char OrvZShiftJisByteClass[256] = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x00
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x10
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x20
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x30
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0x40
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0x50
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0x60
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x00,  // 0x70
+    0x08, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C,  // 0x80
+    0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C,  // 0x90
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0xA0
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0xB0
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0xC0
+    0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,  // 0xD0
+    0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C,  // 0xE0
+    0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x00, 0x00, 0x00,  // 0xF0
+};
+
+int32_t OrvZStrLen(const char* text) { return text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0; }
+
+int32_t OrvZStrNICmp(const char* a, const char* b, int32_t n) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(OrEmpty(a));
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(OrEmpty(b));
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t d = static_cast<int32_t>(FoldCase(p[i])) - static_cast<int32_t>(FoldCase(q[i]));
+    if (d != 0 || p[i] == 0) return d;
+  }
+  return 0;
+}
+
+int32_t OrvZStrNCmpHead(const char* text, const char* keyword, int32_t* keywordLength) {
+  const int32_t length = OrvZStrLen(keyword);
+  if (keywordLength != nullptr) *keywordLength = length;
+  return length == 0 ? 0 : std::strncmp(OrEmpty(text), keyword, static_cast<size_t>(length));
+}
+
+int32_t OrvZStrNICmpHead(const char* text, const char* keyword, int32_t* keywordLength) {
+  const int32_t length = OrvZStrLen(keyword);
+  if (keywordLength != nullptr) *keywordLength = length;
+  return OrvZStrNICmp(text, keyword, length);
+}
+
+unsigned char OrvZHexDigitValue(const char* ch) {
+  if (ch == nullptr) return 0xFF;
+  const char c = *ch;
+  if (c >= '0' && c <= '9') return static_cast<unsigned char>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned char>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned char>(c - 'a' + 10);
+  return 0xFF;
+}
+
+uint32_t OrvZXorCheckSum(const void* data, int32_t bytes) {
+  if (data == nullptr || bytes < 4) return 0;
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  uint32_t sum = 0;
+  for (int32_t i = 0; i + 4 <= bytes; i += 4) {
+    sum ^= static_cast<uint32_t>(p[i]) | static_cast<uint32_t>(p[i + 1]) << 8 | static_cast<uint32_t>(p[i + 2]) << 16 |
+           static_cast<uint32_t>(p[i + 3]) << 24;
+  }
+  return sum;
+}
+
+void* OrvZGetTempBuffer(int32_t size) {
+  Scratch& scratch = TheScratch();
+  {
+    OrvZSemaphoreXLocker locker(&scratch.lock, __LINE__, kSourceFile);
+    if (!scratch.inUse && size <= kScratchBytes) {
+      scratch.inUse = true;
+      return scratch.block;
+    }
+  }
+  void* block = platform::HeapAllocate(size > 0 ? static_cast<size_t>(size) : 0);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void OrvZWorkBufferFree(void* block) {
+  if (block == nullptr) return;
+  Scratch& scratch = TheScratch();
+  {
+    OrvZSemaphoreXLocker locker(&scratch.lock, __LINE__, kSourceFile);
+    if (block == scratch.block) {
+      scratch.inUse = false;
+      return;
+    }
+  }
+  platform::HeapFree(block);
+}
+
+void* OrvZAlignedOffsetMalloc(void** out, size_t size, size_t alignment, size_t offset) {
+  void* block = platform::AlignedOffsetMalloc(size, alignment, offset);
+  if (out != nullptr) *out = block;
+  return block;
+}
