@@ -16,6 +16,12 @@ class MonotonicClock final : public Clock {
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
   }
 
+  int64_t RealtimeNanoseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + static_cast<int64_t>(ts.tv_nsec);
+  }
+
   void SleepMilliseconds(DWORD ms) override {
     if (ms == 0) {
       std::this_thread::yield();

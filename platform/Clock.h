@@ -18,6 +18,10 @@ class Clock {
   // Monotonic time in nanoseconds since an arbitrary start; never goes backwards.
   virtual uint64_t MonotonicNanoseconds() = 0;
 
+  // Wall-clock time in nanoseconds since 1970-01-01 00:00:00 UTC (what time() counts in seconds).
+  // It jumps when the system time is set: for dates written for people, never for intervals.
+  virtual int64_t RealtimeNanoseconds() = 0;
+
   // Blocks the calling thread for about `ms` milliseconds (0 gives up the rest of the time slice).
   virtual void SleepMilliseconds(DWORD ms) = 0;
 

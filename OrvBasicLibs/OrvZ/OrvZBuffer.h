@@ -66,6 +66,12 @@ class OrvZBuffer : public OrvZBufferBase {
 
  public:
   OrvZBuffer() = default;
+  // Allocates n elements at once (none when n <= 0), with `retries` further attempts after a failed
+  // one (a negative value: the library default); the result is in m_pData (null on a shortage).
+  OrvZBuffer(int32_t n, bool owned, int32_t retries)
+      : m_lRetryCount(retries < 0 ? OrvZBufferDefaultRetryCount : retries) {
+    OrvZBuffer::Alloc(n, owned);
+  }
   // A buffer of its own: the source's elements by the used-count rule, with the source's retry
   // limit, owning its block.
   OrvZBuffer(const OrvZBuffer& source) : m_lRetryCount(source.m_lRetryCount) {

@@ -9,91 +9,19 @@
 #include "OrvBasicLibs/OrvZ/OrvZStringEx2.h"
 #include "platform/CFormat.h"
 
-#include <atomic>
 #include <cstdarg>
+#include <cstdlib>
 #include <limits>
-#include <map>
-#include <mutex>
-#include <string>
 
 namespace {
 
 constexpr const char* kSourceFile = "OrvBasicLibs/OrvZ/OrvZDebug";
 
-struct FunctionRecord {
-  int32_t count = 0;
-  std::string lastMessage;
-};
-
-struct FailedChecks {
-  // A plain mutex, not the library lock: the library lock itself reports through here.
-  std::mutex mutex;
-  std::map<std::string, FunctionRecord> byFunction;
-};
-
-FailedChecks& Checks() {
-  static FailedChecks* const checks = new FailedChecks;  // reachable until exit, also from destructors
-  return *checks;
-}
-
-std::atomic<int32_t> g_total{0};
-
 }  // namespace
 
-void OrvZDebug::Assert(int ok, const char* /*file*/, int /*line*/, const char* message, bool /*silent*/,
-                       uint64_t /*key*/, const char* /*detail*/, const char* function) {
-  if (ok != 0) return;
-  g_total.fetch_add(1, std::memory_order_relaxed);
-  FailedChecks& checks = Checks();
-  std::lock_guard<std::mutex> lock(checks.mutex);
-  FunctionRecord& record = checks.byFunction[function != nullptr ? function : ""];
-  ++record.count;
-  record.lastMessage = message != nullptr ? message : "";
-}
+void OrvZDebug::FatalStop() { std::abort(); }
 
-int32_t OrvZDebug::GetFailedTotal() { return g_total.load(std::memory_order_relaxed); }
-
-int32_t OrvZDebug::GetFailedCount(const char* function) {
-  FailedChecks& checks = Checks();
-  std::lock_guard<std::mutex> lock(checks.mutex);
-  auto it = checks.byFunction.find(function != nullptr ? function : "");
-  return it == checks.byFunction.end() ? 0 : it->second.count;
-}
-
-const char* OrvZDebug::GetLastMessage(const char* function) {
-  FailedChecks& checks = Checks();
-  std::lock_guard<std::mutex> lock(checks.mutex);
-  auto it = checks.byFunction.find(function != nullptr ? function : "");
-  // The record lives until exit; its text stays valid until the next report of the same function.
-  return it == checks.byFunction.end() ? "" : it->second.lastMessage.c_str();
-}
-
-// ---- The trace ring ----
-
-namespace {
-
-constexpr int32_t kTraceEntries = 65536;
-// One formatted entry with its terminator; longer texts are cut.
-constexpr size_t kTraceLineBytes = 32768;
-// Growth unit of the text that collects the ring, which is large: fewer, bigger steps.
-constexpr uint32_t kTraceLogGrowthUnit = 262144;
-
-struct TraceRing {
-  OrvZSemaphoreX lock;                // guards everything below
-  OrvZBuffer<OrvZStringEx2> entries;  // allocated in full by the first entry
-  int32_t writeIndex = 0;             // the slot the next entry takes
-  char line[kTraceLineBytes];         // formatting area of AddTraceLog
-};
-
-TraceRing& Ring() {
-  // Never destroyed: trace entries may come from destructors of other static objects at exit.
-  static TraceRing* const ring = new TraceRing;
-  return *ring;
-}
-
-// `length` cut to at most `limit` bytes, and then before a UTF-8 sequence that the cut would split,
-// so that a cut entry still reads as whole characters in the UTF-8 log.
-size_t CutLength(const char* text, size_t length, size_t limit) {
+size_t OrvZDebug::CutLength(const char* text, size_t length, size_t limit) {
   if (length <= limit) return length;
   size_t start = limit;
   while (start > 0 && limit - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
@@ -101,6 +29,27 @@ size_t CutLength(const char* text, size_t length, size_t limit) {
   const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
   const size_t sequence = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   return sequence > 1 && start - 1 + sequence > limit ? start - 1 : limit;
+}
+
+// ---- The trace ring ----
+
+namespace {
+
+constexpr int32_t kTraceEntries = 65536;
+// Growth unit of the text that collects the ring, which is large: fewer, bigger steps.
+constexpr uint32_t kTraceLogGrowthUnit = 262144;
+
+struct TraceRing {
+  OrvZSemaphoreX lock;                // guards everything below
+  OrvZBuffer<OrvZStringEx2> entries;  // allocated in full by the first entry
+  int32_t writeIndex = 0;             // the slot the next entry takes
+  char line[32768];                   // formatting area of AddTraceLog
+};
+
+TraceRing& Ring() {
+  // Never destroyed: trace entries may come from destructors of other static objects at exit.
+  static TraceRing* const ring = new TraceRing;
+  return *ring;
 }
 
 }  // namespace

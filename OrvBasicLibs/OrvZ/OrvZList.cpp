@@ -1,5 +1,8 @@
 #include "OrvBasicLibs/OrvZ/OrvZList.h"
 
+#include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
+#include "OrvBasicLibs/OrvZ/OrvZSort.h"
+
 namespace {
 
 OrvZListElement* Walk(OrvZListElement* from, int32_t steps, bool forward) {
@@ -30,6 +33,27 @@ void Exchange(OrvZListElement* first, OrvZListElement* second) {
   secondNext->m_pPrev = first;
   first->m_pPrev = secondPrev;
   first->m_pNext = secondNext;
+}
+
+int CompareListItems(OrvZListElement* const* first, OrvZListElement* const* second, void* list) {
+  return static_cast<OrvZList*>(list)->Compare(*first, *second);
+}
+
+// Sorts an array of the list's element pointers and relinks the list only when the sort succeeded.
+int16_t SortList(OrvZList& list, int32_t minPiece, int32_t maxThreads, OrvZProgress* progress, bool onShellService) {
+  const int32_t count = list.GetCount();
+  OrvZBuffer<OrvZListElement*> buffer;
+  OrvZListElement** items = buffer.Create(count);
+  if (items == nullptr && count > 0) return -1;
+  OrvZListElement* element = list.GetHead();
+  for (int32_t k = 0; k < count; ++k, element = element->m_pNext) items[k] = element;
+  OrvZSort<OrvZListElement*> sort;
+  sort.m_pfnCompare = &CompareListItems;
+  sort.m_pUserData = &list;
+  sort.m_bUseShellService = onShellService;
+  int16_t result = sort.Sort(items, count, minPiece, maxThreads, progress);
+  if (result == 0) result = list.SetOrder(items, count);
+  return result;
 }
 
 }  // namespace
@@ -194,4 +218,12 @@ void OrvZList::Swap(int32_t first, int32_t second) {
     }
   }
   m_lCachedIndex = -1;
+}
+
+int16_t OrvZList::MergeSort(int32_t minPiece, int32_t maxThreads, OrvZProgress* progress) {
+  return SortList(*this, minPiece, maxThreads, progress, false);
+}
+
+int16_t OrvZList::MergeSortOnShellService(int32_t minPiece, int32_t maxThreads, OrvZProgress* progress) {
+  return SortList(*this, minPiece, maxThreads, progress, true);
 }

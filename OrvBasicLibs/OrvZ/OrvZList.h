@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class OrvZProgress;
+
 // Result codes of list operations.
 inline constexpr int16_t ORVZ_LIST_INSERT_RANGE = -10202;
 inline constexpr int16_t ORVZ_LIST_REMOVE_RANGE = -10203;
@@ -65,6 +67,14 @@ class OrvZList {
   // Relinks the elements in the order of `elements` (a sorted order written back); -1 and no change
   // when `count` differs from the list's count.
   int16_t SetOrder(OrvZListElement* const* elements, int32_t count);
+  // Sorts the list by Compare with the threaded merge sort (OrvZSort): pieces of fewer than twice
+  // `minPiece` elements go to the quick sort, at most `maxThreads` jobs of the default thread
+  // service are started (-1: no limit), `progress` may cancel. 0 with the list relinked in order;
+  // otherwise (1 cancelled, -1 failed) the list keeps its old order. Other threads stay away from
+  // the list while it is sorted.
+  int16_t MergeSort(int32_t minPiece, int32_t maxThreads, OrvZProgress* progress);
+  // The same on the thread service whose workers may use the desktop shell.
+  int16_t MergeSortOnShellService(int32_t minPiece, int32_t maxThreads, OrvZProgress* progress);
   // Exchanges the places of the elements at `first` and `second` by relinking them (for small
   // bubble sorts over parallel lists). Nothing moves when either index is out of range or both are
   // the same; the cached position is always dropped.

@@ -17,6 +17,7 @@
 // flag says. When T is a bare pointer, the pointed objects are not the list's and stay alive.
 #pragma once
 
+#include "OrvBasicLibs/OrvZ/OrvZCPU.h"
 #include "OrvBasicLibs/OrvZ/OrvZList.h"
 
 #include <cstdint>
@@ -118,6 +119,23 @@ class OrvZListTemplateBase : public OrvZList {
       }
     }
     return true;
+  }
+
+  // Sorts the list by `compare` (above 0 when the first value belongs after the second) with the
+  // threaded merge sort: pieces of fewer than 200 elements go to the quick sort, and at most the
+  // processor count minus 2 jobs of the default thread service help. The compare settings hold
+  // `compare` and `userData` for the sort only. 0 with the list in order; 1 (cancelled through
+  // `progress`) or -1 (failed) with the list in its old order.
+  int16_t Sort(CompareFunction compare, void* userData, OrvZProgress* progress = nullptr) {
+    m_pfnCompare = compare;
+    m_pUserData = userData;
+    m_bDescending = false;
+    // Two processors or fewer give no helper jobs (-1 would mean no limit).
+    const int32_t processors = OrvZCPUGetProcessorCount();
+    const int16_t result = OrvZList::MergeSort(100, processors > 2 ? processors - 2 : 0, progress);
+    m_pfnCompare = nullptr;
+    m_pUserData = nullptr;
+    return result;
   }
 
   // The order of two elements through the stored compare function (0 without one); the descending

@@ -90,6 +90,10 @@ OrvZSemaphoreX::OrvZSemaphoreX(NoSpinTag) {
 }
 
 OrvZSemaphoreX::~OrvZSemaphoreX() {
+  // A registered lock leaves its list first (a lock in no list returns at once). Until then a walk
+  // of the list may probe it, taking it for an instant: that would make it look held below and
+  // overwrite the deleted marker.
+  DisConnectList();
 #ifndef NDEBUG
   // Destroying a lock that is held or waited for leaves its holder and sleepers with freed memory.
   const bool busy = m_lLockWord.load(std::memory_order_relaxed) != 0 || WaitersQueued();
@@ -100,13 +104,145 @@ OrvZSemaphoreX::~OrvZSemaphoreX() {
 #endif
   m_lHolderLine.store(GUARD_DELETED, std::memory_order_relaxed);
   m_pszHolderFile.store(MARK_DELETED, std::memory_order_relaxed);
-  DisConnectList();
+}
+
+// ---- The lock registry ----
+
+namespace {
+
+// Heads 1 and 2 head the two lists (head 0 is never used); the member counts change only under
+// their head's lock and are read without it. Never destroyed: locks of static objects leave their
+// list in their destructors during exit.
+struct Registry {
+  OrvZSemaphoreX heads[3];
+  std::atomic<int32_t> members[3] = {0, 0, 0};
+};
+
+Registry& TheRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
+}
+
+bool IsListIndex(int32_t listIndex) { return listIndex == 1 || listIndex == 2; }
+
+// Broken links mean that memory was overwritten: the operation is abandoned and the list left as
+// it is for whoever looks at it.
+void ReportBrokenList(const char* message, const char* function, int line) {
+  OrvZDebug::Assert(0, kSourceFile, line, message, true, 0, message, function);
+}
+
+// Calls visit(member) for each member after `start` (the head when null) that the calling thread
+// holds, until the walk is back at the head or visit answers false. Free members are taken and
+// given back at once; a member whose lock word is neither 0 nor 1 counts as held (the try reports
+// it).
+template <class Visit>
+void WalkHeldMembers(int32_t listIndex, OrvZSemaphoreX* start, Visit visit) {
+  Registry& registry = TheRegistry();
+  OrvZSemaphoreX& head = registry.heads[listIndex];
+  head.Lock(-1, 0, nullptr);
+  OrvZSemaphoreX* const from = start != nullptr ? start : &head;
+  // A start lock of another list (or of none) has nothing after it in this list.
+  if (from == &head || from->m_lRegListIndex == listIndex) {
+    const DWORD self = GetCurrentThreadId();
+    const int32_t members = registry.members[listIndex].load(std::memory_order_relaxed);
+    int32_t steps = 0;
+    for (OrvZSemaphoreX* member = from->m_pRegNext; member != &head && member != from; member = member->m_pRegNext) {
+      // More steps than members: a ring that does not lead back to the head.
+      if (member->m_pRegPrev->m_pRegNext != member || ++steps > members) {
+        ReportBrokenList("OrvZSemaphoreX::SearchLockedSemaphore() : Fatal Error !!!",
+                         "OrvZSemaphoreX::SearchLockedSemaphore", __LINE__);
+        break;
+      }
+      if (member->TryLock(0, nullptr)) {
+        member->Unlock();
+        continue;
+      }
+      if (member->GetOwnerThreadId() == self && !visit(member)) break;
+    }
+  }
+  head.Unlock();
+}
+
+}  // namespace
+
+int16_t OrvZSemaphoreX::ConnectList(int32_t listIndex, const char* name) {
+  if (!IsListIndex(listIndex)) return -1;
+  Registry& registry = TheRegistry();
+  OrvZSemaphoreX& head = registry.heads[listIndex];
+  head.Lock(-1, 0, nullptr);
+  int16_t result = static_cast<int16_t>(0xffff);
+  if (m_pRegNext == this && m_pRegPrev == this) {
+    if (head.m_pRegNext->m_pRegPrev != &head) {
+      ReportBrokenList("OrvZSemaphoreX::ConnectList() : Fatal Error !!!", "OrvZSemaphoreX::ConnectList", __LINE__);
+    } else {
+      m_lRegListIndex = listIndex;
+      m_pszRegName = name;
+      m_pRegNext = head.m_pRegNext;
+      m_pRegPrev = &head;
+      head.m_pRegNext->m_pRegPrev = this;
+      head.m_pRegNext = this;
+      registry.members[listIndex].fetch_add(1, std::memory_order_relaxed);
+      result = 0;
+    }
+  }
+  head.Unlock();
+  return result;
 }
 
 int16_t OrvZSemaphoreX::DisConnectList() {
-  // No lock has joined a registry list yet; a lock in no list answers -1 without taking anything.
-  if (m_lRegListIndex != 1 && m_lRegListIndex != 2) return -1;
-  return -1;
+  // The common case, a lock that never joined a list, takes no lock at all.
+  const int32_t listIndex = m_lRegListIndex;
+  if (!IsListIndex(listIndex)) return -1;
+  Registry& registry = TheRegistry();
+  OrvZSemaphoreX& head = registry.heads[listIndex];
+  head.Lock(-1, 0, nullptr);
+  int16_t result = static_cast<int16_t>(0xffff);
+  if (m_pRegNext != this || m_pRegPrev != this) {
+    if (m_pRegPrev->m_pRegNext != this || m_pRegNext->m_pRegPrev != this) {
+      ReportBrokenList("OrvZSemaphoreX::DisConnectList() : Fatal Error !!!", "OrvZSemaphoreX::DisConnectList",
+                       __LINE__);
+    } else {
+      m_pRegPrev->m_pRegNext = m_pRegNext;
+      m_pRegNext->m_pRegPrev = m_pRegPrev;
+      m_pRegNext = this;
+      m_pRegPrev = this;
+      registry.members[listIndex].fetch_sub(1, std::memory_order_relaxed);
+      m_lRegListIndex = 0;
+      m_pszRegName = nullptr;
+      result = 0;
+    }
+  }
+  head.Unlock();
+  return result;
+}
+
+int32_t OrvZSemaphoreX::GetListMemberCount(int32_t listIndex) {
+  if (!IsListIndex(listIndex)) return -1;
+  return TheRegistry().members[listIndex].load(std::memory_order_relaxed);
+}
+
+OrvZSemaphoreX* OrvZSemaphoreX::SearchLockedSemaphore(int32_t listIndex, OrvZSemaphoreX* start) {
+  if (!IsListIndex(listIndex)) return nullptr;
+  OrvZSemaphoreX* found = nullptr;
+  WalkHeldMembers(listIndex, start, [&](OrvZSemaphoreX* member) {
+    found = member;
+    return false;
+  });
+  return found;
+}
+
+int32_t OrvZSemaphoreX::SearchLockedSemaphoreCnt(int32_t listIndex, int32_t* total) {
+  int32_t count = 0;
+  int32_t recursion = 0;
+  if (IsListIndex(listIndex)) {
+    WalkHeldMembers(listIndex, nullptr, [&](OrvZSemaphoreX* member) {
+      ++count;
+      recursion += member->GetRecursionCount();
+      return true;
+    });
+  }
+  if (total != nullptr) *total = recursion;
+  return count;
 }
 
 bool OrvZSemaphoreX::LockContended(DWORD thread, int32_t timeoutMs) {

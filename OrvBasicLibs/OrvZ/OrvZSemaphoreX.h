@@ -93,8 +93,27 @@ class OrvZSemaphoreX {
 
   static void WakeWaiter(OrvZSemaphoreXWaitObject* waitObject);
 
-  // Leaves the lock registry; -1 for a lock that is in no list.
+  // ---- The lock registry ----
+  // Two process-wide lists (1 and 2) of locks, read at chosen check points to find locks that a
+  // thread took and did not give back (OrvZSemaphoreXCheckUnlockMiss). Each list is a ring through
+  // the members' registry links, headed by a lock whose lock word guards the list. A lock is in at
+  // most one list; the most recently registered member comes first in a walk.
+
+  // Joins list `listIndex` (1 or 2) with an optional name for the reports (kept as a pointer, so it
+  // must outlive the membership). 0 on success; -1 for another index and 0xffff when the lock is
+  // already in a list, both changing nothing.
+  int16_t ConnectList(int32_t listIndex, const char* name = nullptr);
+  // Leaves the lock's list: 0 on success, -1 (without taking any lock) for a lock in no list.
   int16_t DisConnectList();
+  // Number of members of list 1 or 2; -1 for another index.
+  static int32_t GetListMemberCount(int32_t listIndex);
+  // The next member after `start` (null: from the start of the list) that the calling thread holds;
+  // null when there is none or the index is not 1 or 2. Each free member is taken and given back
+  // for an instant to tell that it is free. Calling it again from each result enumerates them all.
+  static OrvZSemaphoreX* SearchLockedSemaphore(int32_t listIndex, OrvZSemaphoreX* start);
+  // Number of members the calling thread holds, and in *total (when given) the sum of their
+  // recursion counts; 0 and 0 for an index other than 1 or 2.
+  static int32_t SearchLockedSemaphoreCnt(int32_t listIndex, int32_t* total);
 
   int32_t GetRecursionCount() const { return m_lRecursionCount.load(std::memory_order_relaxed); }
   DWORD GetOwnerThreadId() const { return m_dwOwnerThreadId.load(std::memory_order_relaxed); }

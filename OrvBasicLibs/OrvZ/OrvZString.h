@@ -206,6 +206,9 @@ class OrvZString : public OrvZStringTypeDefine {
   void SetStringLocked(const char* p, int32_t n);
   // The own encoding of wide, marked with 0x01 in front when asked.
   void AssignEncodedLocked(const WCHAR* wide, bool marked);
+  // Stores wide text as this string's text in code page `cp` (the own encoding for 65530) and makes
+  // `cp` its code page; on a failed conversion the string stays as it was.
+  int16_t StoreWideAs(const WCHAR* wide, bool strict, int32_t cp);
   // A new string in this code page holding the text from `from` on, cut after `keep` bytes.
   OrvZString TailCutLocked(size_t from, size_t keep) const;
   OrvZString EmptyLike() const;

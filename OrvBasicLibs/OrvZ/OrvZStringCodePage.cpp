@@ -88,16 +88,20 @@ int16_t OrvZString::SetFromEncoded(const char* encoded, bool strict, int32_t cp)
 
 int16_t OrvZString::SetFromEncodedPath(const char* marked, int32_t cp) {
   OrvZWideTextBuffer wide;
-  int16_t code = wide.SetFromEncodedPath(marked);
+  const int16_t code = wide.SetFromEncodedPath(marked);
   if (code != RESULT_OK) return code;
+  return StoreWideAs(wide.GetText(), true, cp);
+}
+
+int16_t OrvZString::StoreWideAs(const WCHAR* wide, bool strict, int32_t cp) {
   if (cp == CODEPAGE_ENCODED) {
     OrvZSemaphoreXLocker locker(&lock, __LINE__, kSourceFile);
-    AssignEncodedLocked(wide.GetText(), false);
+    AssignEncodedLocked(wide, false);
     SetCodePage(CODEPAGE_ENCODED);
     return RESULT_OK;
   }
   Bytes bytes;
-  code = ConvertWide(wide.GetText(), true, cp, bytes);
+  const int16_t code = ConvertWide(wide, strict, cp, bytes);
   if (code != RESULT_OK) return code;
   OrvZSemaphoreXLocker locker(&lock, __LINE__, kSourceFile);
   AssignLocked(bytes.m_pData, std::strlen(bytes.m_pData));
@@ -122,21 +126,9 @@ int16_t OrvZString::SetConverted(int32_t toCodePage, const char* source, int32_t
     return RESULT_OK;
   }
   OrvZWideTextBuffer wide;
-  int16_t code = wide.SetFromMultiByte(source, fromCodePage);
+  const int16_t code = wide.SetFromMultiByte(source, fromCodePage);
   if (code != RESULT_OK) return code;
-  if (toCodePage == CODEPAGE_ENCODED) {
-    OrvZSemaphoreXLocker locker(&lock, __LINE__, kSourceFile);
-    AssignEncodedLocked(wide.GetText(), false);
-    SetCodePage(CODEPAGE_ENCODED);
-    return RESULT_OK;
-  }
-  Bytes bytes;
-  code = ConvertWide(wide.GetText(), strict, toCodePage, bytes);
-  if (code != RESULT_OK) return code;
-  OrvZSemaphoreXLocker locker(&lock, __LINE__, kSourceFile);
-  AssignLocked(bytes.m_pData, std::strlen(bytes.m_pData));
-  SetCodePage(toCodePage);
-  return RESULT_OK;
+  return StoreWideAs(wide.GetText(), strict, toCodePage);
 }
 
 OrvZString OrvZString::ConvertCodePage(int32_t toCodePage, int32_t fromCodePage, int16_t* error) const {

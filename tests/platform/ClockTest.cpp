@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 TEST(ClockTest, TickCountIsMillisecondsCutTo32Bits) {
   orvtest::FakeClock clock((1ull << 32) + 25);
   EXPECT_EQ(GetTickCount64(), (1ull << 32) + 25);
@@ -43,4 +45,20 @@ TEST(ClockTest, SystemClockIsMonotonic) {
   uint64_t a = platform::SystemClock().MonotonicNanoseconds();
   uint64_t b = platform::SystemClock().MonotonicNanoseconds();
   EXPECT_LE(a, b);
+}
+
+TEST(ClockTest, SystemWallClockIsTheTimeOfDay) {
+  const int64_t before = static_cast<int64_t>(time(nullptr));
+  const int64_t seconds = platform::SystemClock().RealtimeNanoseconds() / 1000000000;
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, static_cast<int64_t>(time(nullptr)));
+}
+
+TEST(ClockTest, FakeWallClockMovesWithTheMonotonicClock) {
+  orvtest::FakeClock clock(5000);
+  clock.SetRealtimeSeconds(1700000000);
+  EXPECT_EQ(platform::GetClock().RealtimeNanoseconds(), 1700000000ll * 1000000000);
+  Sleep(1500);
+  EXPECT_EQ(platform::GetClock().RealtimeNanoseconds(), 1700000001500ll * 1000000);
+  EXPECT_EQ(GetTickCount64(), 6500u);
 }

@@ -12,6 +12,11 @@ uint64_t FakeClock::MonotonicNanoseconds() {
   return m_nanoseconds;
 }
 
+int64_t FakeClock::RealtimeNanoseconds() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<int64_t>(m_nanoseconds) + m_realtimeOffset;
+}
+
 void FakeClock::SleepMilliseconds(DWORD ms) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_sleeps.push_back(ms);
@@ -39,6 +44,11 @@ void FakeClock::SetMilliseconds(uint64_t ms) {
 void FakeClock::Advance(uint64_t ms) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_nanoseconds += ms * 1000000ull;
+}
+
+void FakeClock::SetRealtimeSeconds(int64_t seconds) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_realtimeOffset = seconds * 1000000000 - static_cast<int64_t>(m_nanoseconds);
 }
 
 std::vector<DWORD> FakeClock::Sleeps() const {

@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZDebug.h"
 #include "OrvBasicLibs/OrvZ/OrvZMemException.h"
 #include "tests/OrvBasicLibs/OrvZ/OrvZBufferTestSupport.h"
+#include "tests/support/DebugOutput.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TruncatedMapping.h"
@@ -247,15 +248,18 @@ void ExpectStrayBlockReported(const std::string& function) {
   T outside[4] = {};
   buffer.m_pData = outside;
   buffer.m_lCount = 4;
-  const int32_t before = OrvZDebug::GetFailedCount(function.c_str());
-  FreeCounter frees;
-  CounterDelta delta;
-  EXPECT_EQ(buffer.DeleteFunc(), 0);
-  EXPECT_EQ(OrvZDebug::GetFailedCount(function.c_str()), before + 1);
-  EXPECT_STREQ(OrvZDebug::GetLastMessage(function.c_str()),
-               "OrvZBufferAligned::DeleteFunc() : This line is not called.");
-  EXPECT_EQ(frees.Frees(), 0);
-  EXPECT_EQ(delta.Count(), 0);
+  const char* const file = "OrvBasicLibs/OrvZ/OrvZBuffer";
+  const char* const message = "OrvZBufferAligned::DeleteFunc() : This line is not called.";
+  const int32_t before = orvtest::AssertLogCount(file, 1241, message);
+  {
+    // Reading the log allocates and frees, so it is read only after these have been looked at.
+    FreeCounter frees;
+    CounterDelta delta;
+    EXPECT_EQ(buffer.DeleteFunc(), 0);
+    EXPECT_EQ(frees.Frees(), 0);
+    EXPECT_EQ(delta.Count(), 0);
+  }
+  EXPECT_EQ(orvtest::AssertLogCount(file, 1241, message), before + 1);
   EXPECT_EQ(buffer.m_pData, nullptr);
   EXPECT_EQ(buffer.m_lCount, 0);
   EXPECT_EQ(buffer.m_lUsedCount, -1);

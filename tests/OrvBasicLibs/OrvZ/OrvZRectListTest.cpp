@@ -1,38 +1,15 @@
 #include "OrvBasicLibs/OrvZ/OrvZRectList.h"
 
+#include "tests/OrvBasicLibs/OrvZ/RectPoolFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-int g_deleted = 0;
 
-struct CountedRect : OrvZRectListElement {
-  ~CountedRect() override { ++g_deleted; }
-};
-
-// Empties the process-wide pool for the test and gives it back afterwards exactly as it was, so that
-// test order does not matter.
-class OrvZRectListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    OrvZRectList& pool = OrvZRectList::s_Pool();
-    while (OrvZListElement* e = pool.RemoveHead()) m_saved.push_back(e);
-    g_deleted = 0;
-  }
-  void TearDown() override {
-    OrvZRectList& pool = OrvZRectList::s_Pool();
-    while (OrvZListElement* e = pool.RemoveHead()) delete e;
-    for (OrvZListElement* e : m_saved) pool.AddTail(e);
-  }
-
-  static void FillPool(int count) {
-    for (int i = 0; i < count; ++i) OrvZRectList::s_Pool().AddHead(new CountedRect);
-  }
-
-  std::vector<OrvZListElement*> m_saved;
-};
+class OrvZRectListTest : public orvtest::RectPoolTest {};
 
 struct RemoveAllCase {
   int poolBefore;
@@ -51,13 +28,13 @@ TEST_P(OrvZRectListRemoveAllTest, ElementsGoToThePoolUpToItsLimit) {
   OrvZRectList list;
   std::vector<OrvZListElement*> elements;
   for (int i = 0; i < c.listSize; ++i) {
-    elements.push_back(new CountedRect);
+    elements.push_back(new orvtest::CountedRect);
     list.AddTail(elements.back());
   }
   list.RemoveAll();
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(OrvZRectList::s_Pool().GetCount(), c.poolAfter);
-  EXPECT_EQ(g_deleted, c.deleted);
+  EXPECT_EQ(orvtest::g_deletedRects, c.deleted);
   // Elements go back from the list's head, each to the pool's head, while there is room.
   const int kept = c.poolAfter - c.poolBefore;
   for (int i = 0; i < kept; ++i) {
@@ -75,17 +52,17 @@ TEST_F(OrvZRectListTest, RemoveAllOnThePoolDeletesEverySpare) {
   FillPool(5);
   OrvZRectList::s_Pool().RemoveAll();
   EXPECT_EQ(OrvZRectList::s_Pool().GetCount(), 0);
-  EXPECT_EQ(g_deleted, 5);
+  EXPECT_EQ(orvtest::g_deletedRects, 5);
 }
 
 TEST_F(OrvZRectListTest, DestroyingAListGivesItsElementsToThePool) {
   {
     OrvZRectList list;
-    list.AddTail(new CountedRect);
-    list.AddTail(new CountedRect);
+    list.AddTail(new orvtest::CountedRect);
+    list.AddTail(new orvtest::CountedRect);
   }
   EXPECT_EQ(OrvZRectList::s_Pool().GetCount(), 2);
-  EXPECT_EQ(g_deleted, 0);
+  EXPECT_EQ(orvtest::g_deletedRects, 0);
 }
 
 TEST_F(OrvZRectListTest, TheLastElementGivenBackIsTheFirstTaken) {

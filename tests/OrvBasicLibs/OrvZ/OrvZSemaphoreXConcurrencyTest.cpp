@@ -5,6 +5,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXRecursiveLocker.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXRecursiveLocker2.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXWaitObject.h"
+#include "tests/support/DebugOutput.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -148,16 +149,17 @@ TEST(OrvZSemaphoreXConcurrencyTest, SleepersOfOneClassShareOneWaitObject) {
 
 TEST(OrvZSemaphoreXConcurrencyTest, TakerKeepsWaitingOnAnOverwrittenWordUntilItIsRepaired) {
   orvtest::Watchdog watchdog(60, "TakerKeepsWaitingOnAnOverwrittenWordUntilItIsRepaired");
-  const char* const function = "OrvZSemaphoreXSpin::ErrorFunc4Lock";
+  const char* const file = "OrvBasicLibs/OrvZ/OrvZSemaphoreX2";
+  const char* const message = "OrvZSemaphoreXSpin::ErrorFunc4Lock() メモリが破壊されています。";
   OrvZSemaphoreX lock;
   lock.m_lLockWord = 2;
-  const int32_t before = OrvZDebug::GetFailedCount(function);
+  const int32_t before = orvtest::AssertLogCount(file, -1, message);
   std::atomic<bool> taken{false};
   std::thread taker([&] {
     lock.Lock(-1, __LINE__, kFile);
     taken = true;
   });
-  orvtest::WaitUntil([&] { return OrvZDebug::GetFailedCount(function) > before; });
+  orvtest::WaitUntil([&] { return orvtest::AssertLogCount(file, -1, message) > before; });
   EXPECT_FALSE(taken.load());
   lock.m_lLockWord = 0;  // repaired
   taker.join();

@@ -6,6 +6,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXRecursiveLocker.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXRecursiveLocker2.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXWaitObject.h"
+#include "tests/support/DebugOutput.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/FakeClock.h"
 
@@ -267,13 +268,13 @@ TEST(OrvZSemaphoreXTest, StatisticsRecordTheYieldStage) {
 
 TEST(OrvZSemaphoreXTest, OverwrittenLockWordIsReportedAndCountsAsHeld) {
   OrvZSemaphoreX lock;
-  const char* const function = "OrvZSemaphoreXSpin::ErrorFunc4Lock";
-  const int32_t before = OrvZDebug::GetFailedCount(function);
+  const char* const file = "OrvBasicLibs/OrvZ/OrvZSemaphoreX2";
+  const char* const message = "OrvZSemaphoreXSpin::ErrorFunc4Lock() メモリが破壊されています。";
+  const int32_t before = orvtest::AssertLogCount(file, -1, message);
   lock.m_lLockWord = 2;  // a stray write
   orvtest::FakeClock clock;
   EXPECT_FALSE(lock.Lock(3));
-  EXPECT_GT(OrvZDebug::GetFailedCount(function), before);
-  EXPECT_STREQ(OrvZDebug::GetLastMessage(function), "OrvZSemaphoreXSpin::ErrorFunc4Lock() メモリが破壊されています。");
+  EXPECT_GT(orvtest::AssertLogCount(file, -1, message), before);
   EXPECT_EQ(lock.m_lLockWord.load(), 2);  // left for the diagnostics to see
   lock.m_lLockWord = 0;
   EXPECT_TRUE(lock.Lock(3));
@@ -331,18 +332,22 @@ TEST(OrvZSemaphoreXTest, WaitBucketSpreadsThreadIds) {
 
 #ifndef NDEBUG
 TEST(OrvZSemaphoreXTest, DestroyingAHeldLockIsReportedInDebugBuilds) {
-  const char* const function = "OrvZSemaphoreX::~OrvZSemaphoreX";
-  const int32_t before = OrvZDebug::GetFailedCount(function);
+  // The report is not silent, so it also goes to the debug file, which is kept out of the way.
+  orvtest::DebugFileDirectory directory;
+  ASSERT_TRUE(directory.Entered());
+  const char* const file = "OrvBasicLibs/OrvZ/OrvZSemaphoreX";
+  const char* const message = "OrvZSemaphoreX::~OrvZSemaphoreX() : the lock is held or waited for.";
+  const int32_t before = orvtest::AssertLogCount(file, -1, message);
   {
     OrvZSemaphoreX lock;
     lock.Lock();
   }
-  EXPECT_EQ(OrvZDebug::GetFailedCount(function), before + 1);
+  EXPECT_EQ(orvtest::AssertLogCount(file, -1, message), before + 1);
   {
     OrvZSemaphoreX lock;
     lock.Lock();
     lock.Unlock();
   }
-  EXPECT_EQ(OrvZDebug::GetFailedCount(function), before + 1);
+  EXPECT_EQ(orvtest::AssertLogCount(file, -1, message), before + 1);
 }
 #endif

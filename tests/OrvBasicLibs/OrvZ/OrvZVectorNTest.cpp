@@ -2,6 +2,7 @@
 
 #include "OrvBasicLibs/OrvZ/OrvZDebug.h"
 #include "OrvBasicLibs/OrvZ/OrvZMatrixN.h"
+#include "tests/support/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -171,11 +172,11 @@ TEST(OrvZVectorNTest, ProductWhoseResultCannotBeSizedIsReportedAndEmpty) {
   Fill(m, {{1, 2, 3, 4, 5, 6}});
   OrvZVectorN v;
   Fill(v, {1, 1, 1, 1, 1, 1});
-  const int32_t before = OrvZDebug::GetFailedCount("OrvZVectorN::operator *");
+  const int32_t before = orvtest::AssertLogCount("OrvBasicLibs/OrvZ/OrvZVectorN", 36, nullptr);
   ArrayShortage shortage(1);
   const OrvZVectorN result = v * m;
   EXPECT_EQ(result.Count, 0);
-  EXPECT_EQ(OrvZDebug::GetFailedCount("OrvZVectorN::operator *"), before + 1);
+  EXPECT_EQ(orvtest::AssertLogCount("OrvBasicLibs/OrvZ/OrvZVectorN", 36, nullptr), before + 1);
 }
 
 TEST(OrvZMatrixNTest, NewMatrixHasNoRows) {

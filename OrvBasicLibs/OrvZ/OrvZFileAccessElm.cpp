@@ -1,0 +1,5 @@
+#include "OrvBasicLibs/OrvZ/OrvZFileAccessElm.h"
+
+OrvZFileAccessElm::OrvZFileAccessElm() = default;
+
+OrvZFileAccessElm::~OrvZFileAccessElm() = default;

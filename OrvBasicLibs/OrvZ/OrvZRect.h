@@ -1,0 +1,31 @@
+// The integer rectangle of the drawing, display and region code: left, top, right, bottom, right
+// and bottom one past the last column and row inside. `_ORVZRECT` is the plain 16-byte record that
+// files, element buffers and other records embed; `OrvZRect` is the same record with constructors,
+// for code that makes rectangles as values.
+#pragma once
+
+#include <cstdint>
+
+struct _ORVZRECT {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+class OrvZRect : public _ORVZRECT {
+ public:
+  OrvZRect() : _ORVZRECT{0, 0, 0, 0} {}
+  OrvZRect(int32_t l, int32_t t, int32_t r, int32_t b) : _ORVZRECT{l, t, r, b} {}
+  // Not explicit: a record converts to the value wherever one is expected.
+  OrvZRect(const _ORVZRECT& r) : _ORVZRECT(r) {}
+
+  // No area: no column or no row inside.
+  bool IsEmpty() const { return left >= right || top >= bottom; }
+
+  bool operator==(const OrvZRect& other) const {
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+  }
+};
+
+static_assert(sizeof(OrvZRect) == 16, "the record's layout is stored and embedded");

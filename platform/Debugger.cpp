@@ -1,0 +1,5 @@
+#include "platform/Debugger.h"
+
+#include <csignal>
+
+void DebugBreak() { std::raise(SIGTRAP); }
