@@ -10,6 +10,7 @@
 
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZBufferAligned.h"
+#include "OrvBasicLibs/OrvZ/OrvZBufferChar.h"
 #include "OrvBasicLibs/OrvZ/OrvZBufferFLT64.h"
 #include "OrvBasicLibs/OrvZ/OrvZBufferINT16U.h"
 #include "OrvBasicLibs/OrvZ/OrvZBufferINT8U.h"
@@ -29,5 +30,3 @@ class OrvZBufferORVZPIXEL48 : public OrvZBufferAligned<_ORVZPIXEL48, 128> {};
 class OrvZBufferORVZPIXEL64 : public OrvZBufferAligned<_ORVZPIXEL64, 128> {};
 class OrvZBufferORVZPIXEL96 : public OrvZBufferAligned<_ORVZPIXEL96, 128> {};
 class OrvZBufferORVZVECTOR3 : public OrvZBufferAligned<_ORVZVECTOR3, 128> {};
-// Text bytes; not aligned, as texts are never processed by vector code.
-class OrvZBufferChar : public OrvZBuffer<char> {};
