@@ -16,6 +16,12 @@ using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
 using WCHAR = char16_t;
 using HANDLE = void*;
+using UINT_PTR = uintptr_t;
+using HRESULT = int32_t;
+
+// Window handles are typed pointers, as with the STRICT Windows headers.
+struct HWND__;
+using HWND = HWND__*;
 
 struct LARGE_INTEGER {
   LONGLONG QuadPart;
@@ -27,6 +33,9 @@ struct LARGE_INTEGER {
 #ifndef FALSE
 #define FALSE 0
 #endif
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
 
 inline constexpr DWORD INFINITE = 0xFFFFFFFFu;
 inline constexpr DWORD WAIT_OBJECT_0 = 0x00000000u;

@@ -71,8 +71,8 @@ class OrvZCacheManKey {
   OrvZCacheManKey32 m_key1;  // first half: the lower 32 bits of the key
   OrvZCacheManKey32 m_key2;  // second half: the upper 32 bits
 
- private:
   // Mixes one 16-bit value into both halves: as it is into the first, through the substitution
-  // table into the second.
+  // table into the second. The step of AddString for one character; keys of raw bytes (item ID
+  // lists) feed each byte through it unsigned.
   void AddShort(uint16_t value);
 };

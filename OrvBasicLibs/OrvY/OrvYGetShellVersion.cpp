@@ -1,0 +1,3 @@
+#include "OrvBasicLibs/OrvY/OrvYGetShellVersion.h"
+
+uint32_t OrvYGetShellVersion() { return 0x00060000u; }

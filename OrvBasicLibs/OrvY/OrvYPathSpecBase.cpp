@@ -1,0 +1,3 @@
+#include "OrvBasicLibs/OrvY/OrvYPathSpecBase.h"
+
+OrvYPathSpecBase::~OrvYPathSpecBase() = default;
