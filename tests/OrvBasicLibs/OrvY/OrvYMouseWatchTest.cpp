@@ -21,6 +21,23 @@ struct SpeedCase {
 
 class SampleClassTest : public ::testing::TestWithParam<SpeedCase> {};
 
+// A pointer moved along x in steps, one point every 10 ms.
+class HorizontalPointer {
+ public:
+  explicit HorizontalPointer(OrvYMouseWatch& watch) : m_watch(watch) {}
+  int32_t Move(int32_t step) {
+    m_x += step;
+    const int64_t t = At(m_ms);
+    m_ms += 10;
+    return m_watch.AddPoint(m_x, 0, &t);
+  }
+
+ private:
+  OrvYMouseWatch& m_watch;
+  int32_t m_x = 0;
+  int64_t m_ms = 0;
+};
+
 }  // namespace
 
 TEST(OrvYMouseWatchTest, TheFirstPointIsSlowButTooShortToDecide) {
@@ -86,14 +103,8 @@ TEST(OrvYMouseWatchTest, PointsOlderThanTheWindowAreDroppedByTheNextPoint) {
 // Fast to the right, fast back to the left, then resting: slow now after a back-and-forth.
 TEST(OrvYMouseWatchTest, RestingAfterABackAndForthStrokeIsToldApart) {
   OrvYMouseWatch watch(500);
-  int32_t x = 0;
-  int64_t ms = 0;
-  auto add = [&](int32_t step) {
-    x += step;
-    const int64_t t = At(ms);
-    ms += 10;
-    return watch.AddPoint(x, 0, &t);
-  };
+  HorizontalPointer pointer(watch);
+  auto add = [&](int32_t step) { return pointer.Move(step); };
   for (int i = 0; i < 10; ++i) add(20);
   for (int i = 0; i < 10; ++i) add(-20);
   int32_t result = 0;
@@ -103,14 +114,8 @@ TEST(OrvYMouseWatchTest, RestingAfterABackAndForthStrokeIsToldApart) {
 
 TEST(OrvYMouseWatchTest, RestingAfterAStrokeInOneDirectionIsJustSlow) {
   OrvYMouseWatch watch(500);
-  int32_t x = 0;
-  int64_t ms = 0;
-  auto add = [&](int32_t step) {
-    x += step;
-    const int64_t t = At(ms);
-    ms += 10;
-    return watch.AddPoint(x, 0, &t);
-  };
+  HorizontalPointer pointer(watch);
+  auto add = [&](int32_t step) { return pointer.Move(step); };
   for (int i = 0; i < 20; ++i) add(20);
   int32_t result = 0;
   for (int i = 0; i < 25; ++i) result = add(0);
