@@ -7,7 +7,9 @@ void GetSystemInfo(SYSTEM_INFO* info) {
   if (info == nullptr) return;
   long page = sysconf(_SC_PAGESIZE);
   info->dwPageSize = page > 0 ? static_cast<DWORD>(page) : 4096u;
-  info->dwAllocationGranularity = info->dwPageSize;
+  // Views of mapped files start at multiples of 64 KiB (MapViewOfFile of File.h insists), as on
+  // Windows; callers round their offsets down to this.
+  info->dwAllocationGranularity = 65536;
   cpu_set_t set;
   CPU_ZERO(&set);
   int count = 0;

@@ -1,9 +1,13 @@
 #include "OrvBasicLibs/OrvY/OrvYPerformanceProfiler.h"
 
+#include "OrvBasicLibs/OrvY/OrvYPathSpecA.h"
 #include "OrvBasicLibs/OrvY/OrvYPerformance.h"
 #include "OrvBasicLibs/OrvZ/OrvZBufferChar.h"
+#include "OrvBasicLibs/OrvZ/OrvZFile4html.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorage.h"
 #include "OrvBasicLibs/OrvZ/OrvZString.h"
+
+#include <memory>
 
 namespace {
 
@@ -105,5 +109,18 @@ int32_t OrvYPerformanceProfiler::WriteReport(OrvZStorage* storage) {
   storage->WriteLine(kReportTitle);
   const int status = storage->WriteText(report.Get());
   if ((status & 0xFFFF) != 0) return -1;
+  return lines;
+}
+
+int32_t OrvYPerformanceProfiler::WriteReport(const OrvYPathSpecA& path) {
+  if (!path.IsValid()) return -1;
+  std::unique_ptr<OrvZStorage> storage(path.NewStorageFile());
+  auto* file = dynamic_cast<OrvZFile4html*>(storage.get());
+  if (file == nullptr) return -1;
+  OrvZBufferChar probe;
+  if (FormatReport(&probe) <= 0) return 0;  // nothing measured: no file
+  if (file->CreateOpen(OrvZFile4html::MODE_WRITE) != 0) return -1;
+  const int32_t lines = WriteReport(storage.get());
+  file->Close();
   return lines;
 }

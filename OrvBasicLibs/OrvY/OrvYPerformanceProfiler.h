@@ -25,6 +25,7 @@
 #include <cstdint>
 
 class OrvZBufferChar;
+class OrvYPathSpecA;
 class OrvZStorage;
 class OrvZString;
 
@@ -73,6 +74,10 @@ class OrvYPerformanceProfiler : public OrvZListElement {
   // number of lines; 0 when no profiler has samples (nothing is written); -1 without a storage or
   // when the lines were not written completely.
   static int32_t WriteReport(OrvZStorage* storage);
+  // Writes the report into the file of `path` ("ZRPRep10.log" at exit), created or truncated. 0
+  // when no profiler has samples (the file is not touched); -1 when the path is not valid, no
+  // storage could be made, the file could not be created or the lines were not written completely.
+  static int32_t WriteReport(const OrvYPathSpecA& path);
 
   // The process-wide list of the profilers that have taken a sample. Walked by index; the report is
   // written when measuring has ended, since a profiler destroyed during a walk would be read after

@@ -6,7 +6,9 @@
 //
 // The stop flag is read under the state lock, so a thread that sets it under the same lock is seen
 // by the next cancel query of every worker. The state lock is taken recursively, so a thread that
-// holds it may ask as well.
+// holds it may ask as well. The same lock guards the list of elements (AddElm, RemoveElm); SuspendAll
+// calls the users only after letting it go, so a user that removes its element meanwhile never
+// waits for a lock the caller holds.
 #pragma once
 
 #include "OrvBasicLibs/OrvZ/OrvZFileAccessElm.h"
@@ -29,6 +31,13 @@ class OrvZFileAccessLock : public OrvZObjContents, public OrvZProgress {
 
   // The stop flag, read under the state lock.
   bool IsCancel() override;
+
+  // Appends a copy of the holder while the stop flag is clear (true); refuses while it is set.
+  bool AddElm(const OrvZObjContainer<OrvZFileAccessElm>& element);
+  // Removes the list element holding the same entry (when there is one), then detaches the entry.
+  void RemoveElm(const OrvZObjContainer<OrvZFileAccessElm>& element);
+  // Asks every registered user to give the file up; true when all did.
+  bool SuspendAll();
 
   OrvZSemaphoreX m_stateLock;  // guards m_bStop
   OrvZSemaphoreX m_secondLock;
