@@ -316,25 +316,14 @@ int32_t OrvYStorageFile2::GetSize() {
 }
 
 int32_t OrvYStorageFile2::Write(const void* data, int32_t* length) {
-  if (!m_bOpen) {
-    *length = 0;
-    return STATUS_FAILED;
-  }
-  if (!LockAccess()) {
-    *length = 0;
-    return STATUS_NOTHING_DONE;
-  }
-  int32_t result = m_bSuspended ? ReopenInternal(-1) : m_lError;
-  if (result != STATUS_OK) {
-    *length = 0;
-  } else {
-    result = m_inner->Write(data, length);
-  }
-  UnlockAccess();
-  return result;
+  return Transfer(length, [&] { return m_inner->Write(data, length); });
 }
 
 int32_t OrvYStorageFile2::Read(void* buffer, int32_t* length) {
+  return Transfer(length, [&] { return m_inner->Read(buffer, length); });
+}
+
+int32_t OrvYStorageFile2::Transfer(int32_t* length, const std::function<int32_t()>& transfer) {
   if (!m_bOpen) {
     *length = 0;
     return STATUS_FAILED;
@@ -347,7 +336,7 @@ int32_t OrvYStorageFile2::Read(void* buffer, int32_t* length) {
   if (result != STATUS_OK) {
     *length = 0;
   } else {
-    result = m_inner->Read(buffer, length);
+    result = transfer();
   }
   UnlockAccess();
   return result;

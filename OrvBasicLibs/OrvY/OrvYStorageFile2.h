@@ -31,6 +31,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class OrvYStorageFile2 : public OrvZStorageFile, public OrvZFileAccessObj {
@@ -88,6 +89,9 @@ class OrvYStorageFile2 : public OrvZStorageFile, public OrvZFileAccessObj {
   // under the access lock: the lock may be calling this storage through that entry).
   void UnlockAccess();
   int32_t ReopenInternal(int32_t position);
+  // A read or write through the inner storage with the file taken back first when it was given
+  // up; *length is 0 whenever nothing was transferred.
+  int32_t Transfer(int32_t* length, const std::function<int32_t()>& transfer);
   void ReleaseAccessElm();
   // The registration, emptied; called under the access lock.
   OrvZObjContainer<OrvZFileAccessElm> TakeRegistration();
