@@ -290,15 +290,11 @@ const char* OrvYPathSpecA::GetPathPtr() const {
 const CStringW& OrvYPathSpecA::GetPathW(bool followLinks, bool force) const {
   CStringW& cache = followLinks ? m_wstrPathLink : m_wstrPath;
   if (!cache.IsEmpty() && !force) return cache;
-  CStringW wide;
   if (OrvYPathSpecUtil::s_bEncodedCache == 0) {
     const OrvZString text = OrvYPathSpecUtil::ToNativeForm(GetPath(followLinks, force));
-    if (!OrvYPathSpecUtil::ToWide(text.GetString(), GetCodePage(), wide)) wide = CStringW();
-  } else if (!OrvYPathSpecUtil::ToWide(GetPathPtr(), CODEPAGE_ENCODED, wide)) {
-    wide = CStringW();
+    return OrvYPathSpecUtil::StoreWidePath(cache, text.GetString(), GetCodePage());
   }
-  cache = wide;
-  return cache;
+  return OrvYPathSpecUtil::StoreWidePath(cache, GetPathPtr(), CODEPAGE_ENCODED);
 }
 
 OrvZString& OrvYPathSpecA::GetText(OrvZString& out, int32_t maxLength) const {

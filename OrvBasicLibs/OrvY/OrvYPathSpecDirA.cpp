@@ -142,15 +142,11 @@ const OrvZString& OrvYPathSpecDirA::GetPath(bool followLinks, bool force) const 
 const CStringW& OrvYPathSpecDirA::GetPathW(bool followLinks, bool force) const {
   CStringW& cache = followLinks ? m_wstrPathLink : m_wstrPath;
   if (!cache.IsEmpty() && !force) return cache;
-  CStringW wide;
   if (OrvYPathSpecUtil::s_bEncodedCache == 0) {
     const OrvZString text = OrvYPathSpecUtil::ToNativeForm(GetPath(followLinks, force));
-    if (!OrvYPathSpecUtil::ToWide(text.GetString(), GetCodePage(), wide)) wide = CStringW();
-  } else if (!OrvYPathSpecUtil::ToWide(GetPathText(), CODEPAGE_ENCODED, wide)) {
-    wide = CStringW();
+    return OrvYPathSpecUtil::StoreWidePath(cache, text.GetString(), GetCodePage());
   }
-  cache = wide;
-  return cache;
+  return OrvYPathSpecUtil::StoreWidePath(cache, GetPathText(), CODEPAGE_ENCODED);
 }
 
 const char* OrvYPathSpecDirA::GetPathText() const {

@@ -87,6 +87,13 @@ bool OrvYPathSpecUtil::ToWide(const char* text, int32_t codePage, CStringW& out)
   return true;
 }
 
+const CStringW& OrvYPathSpecUtil::StoreWidePath(CStringW& cache, const char* text, int32_t codePage) {
+  CStringW wide;
+  if (!ToWide(text, codePage, wide)) wide = CStringW();
+  cache = wide;
+  return cache;
+}
+
 bool OrvYPathSpecUtil::FromWide(const WCHAR* wide, int32_t codePage, OrvZString& out) {
   OrvZString result;
   if (codePage == OrvZStringTypeDefine::CODEPAGE_ENCODED) {

@@ -70,6 +70,9 @@ class OrvYPathSpecUtil : public OrvYPathSpecTypeDefine {
   // The text in `codePage` as wide text (strict); false when it is not valid in that code page.
   // 65530 takes the own encoding, marked or not; -1 the system code page, also in the marked form.
   static bool ToWide(const char* text, int32_t codePage, CStringW& out);
+  // The wide-path cache of the path classes: `cache` becomes the wide form of `text` in `codePage`,
+  // or empty when the text is not valid there; returns the cache.
+  static const CStringW& StoreWidePath(CStringW& cache, const char* text, int32_t codePage);
   // Wide text into `codePage` (65530: the own encoding), labelled with it; false, `out` unchanged,
   // when a character cannot be written in that code page.
   static bool FromWide(const WCHAR* wide, int32_t codePage, OrvZString& out);

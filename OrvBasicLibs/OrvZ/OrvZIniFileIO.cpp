@@ -11,7 +11,11 @@
 #include "platform/MoveFileEx.h"
 #include "platform/NativePath.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include <atomic>
 #include <cstring>
@@ -38,9 +42,39 @@ bool WidePath(const OrvZString& path, std::u16string* out) {
   return true;
 }
 
-// Writes `length` bytes to a new file beside `target`, flushes it and moves it over the target. On
-// any failure the temporary file is removed and the target stays as it was.
-int32_t ReplaceFileContents(const std::u16string& target, const uint8_t* data, int32_t length) {
+// The file a rewrite replaces, and the permissions the new file must have. A settings file reached
+// through a symbolic link stays a link (the file it points at is replaced), and a file that only
+// its owner may read stays so: a rewrite must not widen who can read the user's settings.
+struct ReplaceTarget {
+  std::u16string path;
+  bool hasMode = false;
+  mode_t mode = 0;
+};
+
+ReplaceTarget ResolveReplaceTarget(const std::u16string& target) {
+  ReplaceTarget resolved{target};
+  std::string native;
+  if (!platform::WideToNativePath(target.c_str(), native)) return resolved;
+  struct stat status{};
+  if (lstat(native.c_str(), &status) != 0) return resolved;  // a new file: default permissions
+  if (S_ISLNK(status.st_mode)) {
+    char real[PATH_MAX];
+    // A dangling link cannot be followed: the link itself is replaced.
+    if (realpath(native.c_str(), real) == nullptr || stat(real, &status) != 0) return resolved;
+    native = real;
+    resolved.path = platform::NativeToWidePath(native.data(), native.size());
+  }
+  resolved.hasMode = true;
+  resolved.mode = status.st_mode & 07777;
+  return resolved;
+}
+
+// Writes `length` bytes to a new file beside `target` (beside the file a link names), with the
+// permissions of the file it replaces, flushes it and moves it over the target. On any failure the
+// temporary file is removed and the target stays as it was.
+int32_t ReplaceFileContents(const std::u16string& link, const uint8_t* data, int32_t length) {
+  const ReplaceTarget resolved = ResolveReplaceTarget(link);
+  const std::u16string& target = resolved.path;
   std::u16string temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -51,9 +85,14 @@ int32_t ReplaceFileContents(const std::u16string& target, const uint8_t* data, i
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return OrvZIniFileIO::STATUS_FAILED;
   }
   if (file == INVALID_HANDLE_VALUE) return OrvZIniFileIO::STATUS_FAILED;
+  bool permitted = true;
+  if (resolved.hasMode) {
+    std::string native;
+    permitted = platform::WideToNativePath(temporary.c_str(), native) && chmod(native.c_str(), resolved.mode) == 0;
+  }
   DWORD written = 0;
-  const bool complete = length == 0 || (WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr) &&
-                                        written == static_cast<DWORD>(length));
+  const bool complete = permitted && (length == 0 || (WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr) &&
+                                        written == static_cast<DWORD>(length)));
   CloseHandle(file);
   if (complete && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return OrvZIniFileIO::STATUS_OK;

@@ -93,6 +93,27 @@ void RunOneJob(OrvYThreadService& pool) {
   ASSERT_EQ(JobOf(job)->WaitEnd(-1), 0);
 }
 
+// A two-worker pool whose one running limited job waits at a gate: where the tests of queued,
+// limited and removed jobs start.
+class PoolWithBlockedLimitedJob : public ::testing::Test {
+ protected:
+  PoolWithBlockedLimitedJob()
+      : watchdog(60, ::testing::UnitTest::GetInstance()->current_test_info()->name()), pool(2) {}
+
+  void SetUp() override {
+    ASSERT_EQ(pool.Start(0), 0);
+    running = Insert(pool, &BlockAtGate, &gate, 0, OrvYThreadService::CLASS_LIMITED);
+    orvtest::WaitUntil([&] { return gate.entered.load() == 1; });
+  }
+
+  orvtest::Watchdog watchdog;
+  orvy_test::ManualClock clock;
+  TestPool pool;
+  Gate gate;
+  Recorder recorder;
+  JobHandle running;
+};
+
 }  // namespace
 
 // With a capacity of 2 the class-0 limit is 1, so jobs run one after the other in the order the
@@ -120,15 +141,7 @@ TEST(OrvYThreadServiceConcurrencyTest, JobsOfOneClassRunBySmallestOrderThenByIns
   EXPECT_EQ(pool.Stop(), 0);
 }
 
-TEST(OrvYThreadServiceConcurrencyTest, ALimitedJobWaitsForTheRunningOneWhileGeneralJobsBehindItRun) {
-  orvtest::Watchdog watchdog(60, "ALimitedJobWaitsForTheRunningOneWhileGeneralJobsBehindItRun");
-  orvy_test::ManualClock clock;
-  TestPool pool(2);
-  ASSERT_EQ(pool.Start(0), 0);
-  Gate gate;
-  Recorder recorder;
-  const JobHandle running = Insert(pool, &BlockAtGate, &gate, 0, OrvYThreadService::CLASS_LIMITED);
-  orvtest::WaitUntil([&] { return gate.entered.load() == 1; });
+TEST_F(PoolWithBlockedLimitedJob, ALimitedJobWaitsForTheRunningOneWhileGeneralJobsBehindItRun) {
 
   const JobHandle limited = Insert(pool, &Record, &recorder, 3, OrvYThreadService::CLASS_LIMITED);
   const JobHandle general = Insert(pool, &Record, &recorder, 0, OrvYThreadService::CLASS_GENERAL);
@@ -271,16 +284,7 @@ TEST(OrvYThreadServiceConcurrencyTest, AHundredJobsOnEightProcessorsStartAtMostE
   EXPECT_EQ(pool.GetStartedWorkerCount(), 0);
 }
 
-TEST(OrvYThreadServiceConcurrencyTest,
-     StopReleasesTheWaitersOfQueuedJobsAsNotRunAndWaitsForARunningJobWithoutSpinning) {
-  orvtest::Watchdog watchdog(60, "StopReleasesTheWaitersOfQueuedJobsAsNotRunAndWaitsForARunningJobWithoutSpinning");
-  orvy_test::ManualClock clock;
-  TestPool pool(2);
-  ASSERT_EQ(pool.Start(0), 0);
-  Gate gate;
-  Recorder recorder;
-  const JobHandle running = Insert(pool, &BlockAtGate, &gate, 0, OrvYThreadService::CLASS_LIMITED);
-  orvtest::WaitUntil([&] { return gate.entered.load() == 1; });
+TEST_F(PoolWithBlockedLimitedJob, StopReleasesTheWaitersOfQueuedJobsAsNotRunAndWaitsForARunningJobWithoutSpinning) {
   std::vector<JobHandle> queued;
   for (int32_t i = 1; i <= 4; ++i)
     queued.push_back(Insert(pool, &Record, &recorder, i, OrvYThreadService::CLASS_LIMITED));
@@ -319,15 +323,7 @@ TEST(OrvYThreadServiceConcurrencyTest,
   RunOneJob(pool);
 }
 
-TEST(OrvYThreadServiceConcurrencyTest, RemoveJobTakesBackAQueuedJobButNotOneThatRuns) {
-  orvtest::Watchdog watchdog(60, "RemoveJobTakesBackAQueuedJobButNotOneThatRuns");
-  orvy_test::ManualClock clock;
-  TestPool pool(2);
-  ASSERT_EQ(pool.Start(0), 0);
-  Gate gate;
-  Recorder recorder;
-  const JobHandle running = Insert(pool, &BlockAtGate, &gate, 0, OrvYThreadService::CLASS_LIMITED);
-  orvtest::WaitUntil([&] { return gate.entered.load() == 1; });
+TEST_F(PoolWithBlockedLimitedJob, RemoveJobTakesBackAQueuedJobButNotOneThatRuns) {
   const JobHandle queued = Insert(pool, &Record, &recorder, 1, OrvYThreadService::CLASS_LIMITED);
   EXPECT_EQ(pool.RemoveJob(running), -1);
   EXPECT_EQ(pool.RemoveJob(queued), 0);

@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjAccessor.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjContainer.h"
+#include "tests/OrvBasicLibs/OrvZ/CacheManTestObjects.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Watchdog.h"
 
@@ -27,21 +28,11 @@ class Result : public OrvZObjContents {
 using Cache = OrvZCacheMan<Result>;
 using Container = OrvZObjContainer<Result>;
 
-OrvZCacheManKey Key(uint32_t n) {
-  OrvZCacheManKey key;
-  key.Add(n);
-  return key;
-}
+using orvz_test::Key;
 
-Container Holding(int32_t value) {
-  Container container;
-  Result* result = new Result;
-  result->m_lValue = value;
-  container.SetContents(result, sizeof(Result));
-  return container;
-}
+Container Holding(int32_t value) { return orvz_test::Holding<Result>(value); }
 
-Result* ObjectOf(const Container& container) { return static_cast<Result*>(container.m_pContents.load()); }
+Result* ObjectOf(const Container& container) { return orvz_test::ObjectOf(container); }
 
 Container EntryOf(Cache& cache, const OrvZCacheManKey& key) {
   Container container;

@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjAccessor.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjContainer.h"
+#include "tests/OrvBasicLibs/OrvZ/CacheManTestObjects.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/FakeClock.h"
 
@@ -36,21 +37,11 @@ class HeapTable : public Table {
 using Cache = OrvZCacheMan<Table>;
 using Container = OrvZObjContainer<Table>;
 
-OrvZCacheManKey Key(uint32_t n) {
-  OrvZCacheManKey key;
-  key.Add(n);
-  return key;
-}
+using orvz_test::Key;
 
-Container Holding(int32_t value) {
-  Container container;
-  Table* table = new Table;
-  table->m_lValue = value;
-  container.SetContents(table, sizeof(Table));
-  return container;
-}
+Container Holding(int32_t value) { return orvz_test::Holding<Table>(value); }
 
-Table* ObjectOf(const Container& container) { return static_cast<Table*>(container.m_pContents.load()); }
+Table* ObjectOf(const Container& container) { return orvz_test::ObjectOf(container); }
 
 // The keys from the top, as numbers fed to Key().
 std::vector<uint32_t> Order(Cache& cache) {

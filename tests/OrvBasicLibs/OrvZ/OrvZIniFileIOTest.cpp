@@ -8,7 +8,10 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -377,6 +380,28 @@ TEST(OrvZIniFileIO, FailedWriteStorageKeepsOldFileWhole) {
 
   // A folder that does not exist.
   EXPECT_EQ(-1, file.WriteStorage(TestPath(folder.PathOf("missing/settings.ini"))));
+}
+
+TEST(OrvZIniFileIO, WriteStorageKeepsPermissionsAndSymbolicLinks) {
+  orvtest::ScratchFolder folder;
+  const std::string real = folder.PathOf("real.ini");
+  orvtest::ScratchFolder::Put(real, "[Old]\r\nk=v\r\n");
+  ASSERT_EQ(0, chmod(real.c_str(), 0600));
+  const std::string link = folder.PathOf("settings.ini");
+  ASSERT_EQ(0, symlink("real.ini", link.c_str()));
+
+  OrvZIniFileIO file;
+  file.SetValueText("New", "k", "v");
+  EXPECT_EQ(0, file.WriteStorage(TestPath(link)));
+
+  struct stat linkStatus {};
+  ASSERT_EQ(0, lstat(link.c_str(), &linkStatus));
+  EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));  // still a link, and the file it names has the new text
+  EXPECT_EQ("[New]\r\nk=v\r\n", orvtest::ScratchFolder::Get(real));
+  struct stat realStatus {};
+  ASSERT_EQ(0, stat(real.c_str(), &realStatus));
+  EXPECT_EQ(0600u, realStatus.st_mode & 07777u);  // a private settings file stays private
+  EXPECT_EQ(2u, FilesIn(folder.Path()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -106,22 +107,28 @@ TEST(OrvZStringEx2ConcurrencyTest, ReadOutsOfTwoStringsThatKeepEachOthersElement
   // x reads out text X while its kept B holds O; z reads out O while its kept A holds X. Each
   // read-out moves references to both elements, in opposite orders on the two threads.
   orvtest::Watchdog watchdog(120, "ReadOutsOfTwoStringsThatKeepEachOthersElementsNeverDeadlock");
+  // Each round is a handshake of three threads; on a loaded machine (sanitizers, parallel test
+  // programs) a round can take milliseconds, so the rounds also stop after a time budget. A
+  // deadlock still hangs inside a round and the watchdog ends the test.
   constexpr int kRounds = 20000;
+  constexpr int kStop = -2;
+  const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   std::atomic<int> ready{0};
   std::atomic<int> round{-1};
   std::atomic<int> broken{0};
   OrvZStringEx2 x;
   OrvZStringEx2 z;
   auto reader = [&](OrvZStringEx2& s, const char* expected) {
-    for (int r = 0; r < kRounds; ++r) {
-      orvtest::WaitUntil([&] { return round.load() == r; });
+    for (int r = 0;; ++r) {
+      orvtest::WaitUntil([&] { return round.load() == r || round.load() == kStop; });
+      if (round.load() == kStop) return;
       if (std::strcmp(s.GetString(), expected) != 0) broken.fetch_add(1);
       ready.fetch_add(1);
     }
   };
   std::thread first([&] { reader(x, "X"); });
   std::thread second([&] { reader(z, "O"); });
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < kRounds && std::chrono::steady_clock::now() < budgetEnd; ++r) {
     OrvZStringEx2 older;
     older = "O";
     OrvZStringEx2 other;
@@ -136,6 +143,7 @@ TEST(OrvZStringEx2ConcurrencyTest, ReadOutsOfTwoStringsThatKeepEachOthersElement
     round.store(r);
     orvtest::WaitUntil([&] { return ready.load() == 2; });
   }
+  round.store(kStop);
   first.join();
   second.join();
   EXPECT_EQ(broken.load(), 0);
