@@ -308,6 +308,18 @@ TEST_F(OrvXSdkTiffExifXMPSDKTest, ALibraryThatDoesNotStartIsNotAvailable) {
   EXPECT_NE(HandleOf(*toolkit), 0u);
 }
 
+TEST_F(OrvXSdkTiffExifXMPSDKTest, ASecondInitializeReleasesTheLibraryLoadedBefore) {
+  LibraryProbe probe;
+  ASSERT_TRUE(probe.Loaded());
+  ASSERT_EQ(OrvXSdkTiffExifXMPSDK::Initialize(Wide(kLibraryDir).c_str()), 0);
+  probe.Take();
+  ASSERT_EQ(OrvXSdkTiffExifXMPSDK::Initialize(Wide(kLibraryDir + "/").c_str()), 0);
+  EXPECT_EQ(probe.Take(), "Terminate module=set\nInitialize\n");
+  std::unique_ptr<OrvZTiffExifXMPSDK> toolkit = Make();
+  ASSERT_NE(toolkit, nullptr);
+  EXPECT_TRUE(toolkit->IsAvailable());
+}
+
 TEST_F(OrvXSdkTiffExifXMPSDKTest, ASerialisedLengthBeyondTheRoomIsRefused) {
   LibraryProbe probe;
   ASSERT_EQ(OrvXSdkTiffExifXMPSDK::Initialize(Wide(kLibraryDir).c_str()), 0);
