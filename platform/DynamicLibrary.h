@@ -16,6 +16,7 @@
 // Loads and frees are counted per library: each successful LoadLibraryW needs one FreeLibrary.
 #pragma once
 
+#include "platform/FileError.h"
 #include "platform/WinTypes.h"
 
 struct HINSTANCE__;
@@ -23,7 +24,6 @@ using HMODULE = HINSTANCE__*;
 // An entry point as found; the caller converts it to the entry point's own type.
 using FARPROC = void (*)();
 
-inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
