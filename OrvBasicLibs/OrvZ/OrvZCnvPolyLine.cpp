@@ -1,8 +1,8 @@
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
 
+#include "OrvBasicLibs/OrvZ/OrvZQuickSort.h"
 #include "platform/Memory.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +15,13 @@ bool SameSpot(const _ORVZVECTOR2& p, const _ORVZVECTOR2& q) {
   const double dy = q.y - p.y;
   return dx * dx + dy * dy <= kSameSpot * (p.x * p.x + p.y * p.y);
 }
+
+// The library's quick sort keeps every cursor inside the block even when the order is inconsistent,
+// as NaN coordinates read from a file make it; the C library's qsort promises nothing then.
+class PointXSort : public OrvZQuickSort {
+ public:
+  int Compare(const void* a, const void* b) override { return OrvZCnvPolyLine::ComparePointX(a, b); }
+};
 
 }  // namespace
 
@@ -115,7 +122,8 @@ int16_t OrvZCnvPolyLine::SetPointsInternal(const _ORVZVECTOR2* points, int32_t c
     for (int32_t i = 0; i + 1 < n && ordered; ++i) ordered = !(p[i].x > p[i + 1].x);
     if (!ordered) {
       if (n >= INLINE_POINT_COUNT) {
-        std::qsort(p, static_cast<size_t>(n), sizeof(_ORVZVECTOR2), ComparePointX);
+        PointXSort sorter;
+        sorter.QuickSort(p, n, static_cast<int32_t>(sizeof(_ORVZVECTOR2)));
       } else {
         for (int32_t j = 0; j + 1 < n; ++j) {
           for (int32_t e = j + 1; e < n; ++e) {
@@ -157,7 +165,8 @@ double OrvZCnvPolyLine::GetLinear(const double& x, bool clamp) const {
   }
   int32_t lower = 0;
   int32_t upper = n - 2;
-  int32_t i = LastSegment.load(std::memory_order_relaxed);
+  const int32_t hint = LastSegment.load(std::memory_order_relaxed);
+  int32_t i = hint;
   if (i < lower || i > upper) i = (n - 1) / 2;
   int32_t segment;
   for (;;) {
@@ -185,7 +194,8 @@ double OrvZCnvPolyLine::GetLinear(const double& x, bool clamp) const {
       i = (i - 1 + lower) / 2;
     }
   }
-  LastSegment.store(segment, std::memory_order_relaxed);
+  // Stored only when it changes: threads sharing a curve would otherwise fight over its cache line.
+  if (segment != hint) LastSegment.store(segment, std::memory_order_relaxed);
   const _ORVZVECTOR2& a = p[segment];
   const _ORVZVECTOR2& b = p[segment + 1];
   double y = b.x == a.x ? a.y : (b.y - a.y) * (x - a.x) / (b.x - a.x) + a.y;

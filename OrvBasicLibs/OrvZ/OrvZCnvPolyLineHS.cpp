@@ -26,7 +26,8 @@ double OrvZCnvPolyLineHS::GetLinear(double x) const {
   if (p == nullptr || m_lCount < 2) return x;
   int32_t lo = 0;
   int32_t hi = m_lCount - 2;
-  int32_t d = m_lLastSegment.load(std::memory_order_relaxed);
+  const int32_t hint = m_lLastSegment.load(std::memory_order_relaxed);
+  int32_t d = hint;
   if (d < lo || d > hi) d = (m_lCount - 1) / 2;
   for (;;) {
     if (x < p[d].x) {
@@ -40,6 +41,6 @@ double OrvZCnvPolyLineHS::GetLinear(double x) const {
       break;
     }
   }
-  m_lLastSegment.store(d, std::memory_order_relaxed);
+  if (d != hint) m_lLastSegment.store(d, std::memory_order_relaxed);
   return (x - p[d].x) * p[d].slope + p[d].y;
 }

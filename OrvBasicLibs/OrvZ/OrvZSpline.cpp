@@ -81,7 +81,8 @@ int32_t OrvZSpline::Setup(int32_t n, const double* xs, const double* ys, const _
     m_pT[i] = m_pT[i - 1] + std::sqrt(dx * dx + dy * dy);
   }
   m_dLength = m_pT[last];
-  if (sides < (closed ? 3 : 2) || m_dLength == 0.0) return 0;
+  // A length that is not a finite number comes from coordinates that are not (read from a file).
+  if (sides < (closed ? 3 : 2) || m_dLength == 0.0 || !std::isfinite(m_dLength)) return 0;
   for (int32_t i = 1; i <= last; ++i) m_pT[i] /= m_dLength;
   if (closed) {
     PeriodicTable(m_pX, m_pZx);
@@ -90,10 +91,12 @@ int32_t OrvZSpline::Setup(int32_t n, const double* xs, const double* ys, const _
     NaturalTable(m_pX, m_pZx);
     NaturalTable(m_pY, m_pZy);
   }
-  m_dDt = step != 0.0 ? step / m_dLength : 1.0 / (count - 1);
+  const double dt = step != 0.0 ? step / m_dLength : 1.0 / (count - 1);
+  const double steps = std::ceil(1.0 / dt);
+  if (!(steps >= 1.0 && steps < 2147483647.0)) return 0;  // a walk the count cannot hold
+  m_dDt = dt;
   m_dPosition = -m_dDt;
-  const int32_t steps = static_cast<int32_t>(std::ceil(1.0 / m_dDt));
-  m_lWalkCount = closed ? steps : steps + 1;
+  m_lWalkCount = closed ? static_cast<int32_t>(steps) : static_cast<int32_t>(steps) + 1;
   m_lMode = closed ? MODE_CLOSED : MODE_OPEN;
   return m_lWalkCount;
 }

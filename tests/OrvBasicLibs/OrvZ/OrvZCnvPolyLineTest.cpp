@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -217,6 +218,33 @@ TEST(OrvZCnvPolyLineTest, KeyContributionOfACurve) {
   expectedContent.Add(curve.ContentKey.m_key2.m_ulKey);
   EXPECT_TRUE(byContent == expectedContent);
   EXPECT_FALSE(byContent == byPoints);
+}
+
+}  // namespace
+
+namespace {
+
+// Coordinates read from a file can be NaN, which makes the x order inconsistent; sorting must still
+// keep every point exactly once and stay inside the curve.
+TEST(OrvZCnvPolyLineSortTest, NotANumberKeepsEveryPoint) {
+  const double nan = std::nan("");
+  std::vector<_ORVZVECTOR2> points;
+  for (int32_t i = 0; i < 40; ++i) points.push_back({i % 3 == 0 ? nan : ((i * 7) % 40) / 40.0, i + 0.5});
+  OrvZCnvPolyLine curve;
+  ASSERT_EQ(curve.SetPoints(points.data(), 40, true), 0);
+  ASSERT_EQ(curve.PointCount, 40);
+  // x values are never rewritten: the numbers are the same set, and the NaNs are all there.
+  std::vector<double> before, after;
+  for (const _ORVZVECTOR2& p : points) {
+    if (!std::isnan(p.x)) before.push_back(p.x);
+  }
+  for (int32_t i = 0; i < 40; ++i) {
+    if (!std::isnan(curve.Points[i].x)) after.push_back(curve.Points[i].x);
+  }
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(40 - static_cast<int32_t>(after.size()), 14);
 }
 
 }  // namespace
