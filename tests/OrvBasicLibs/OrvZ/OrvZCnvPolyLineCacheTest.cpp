@@ -166,4 +166,22 @@ TEST(OrvZCnvPolyLineCacheTest, CompositionsAreSharedByTheirInputsKeys) {
   EXPECT_TRUE(a.ContentKey == b.ContentKey);
 }
 
+TEST(OrvZCnvPolyLineCacheTest, InversesAreSharedUnderTheSourcesKey) {
+  CurveCacheScope scope;
+  OrvZCnvPolyLine gamma;
+  ASSERT_EQ(gamma.MakeUpGammaCurve(64, 2.2, 0.0, 1.0), 0);
+  OrvZCacheManKey key = gamma.ContentKey;
+  key.Add(OrvZCnvPolyLine::KEY_INVERSE);
+  OrvZCnvPolyLine first, second;
+  ASSERT_EQ(first.SetInverse(gamma), 0);
+  EXPECT_TRUE(first.ContentKey == key);
+  EXPECT_TRUE(Cached(key));
+  const int32_t count = CurveCache().GetCount();
+  ASSERT_EQ(second.SetInverse(gamma), 0);
+  EXPECT_EQ(CurveCache().GetCount(), count);
+  EXPECT_TRUE(second.IsEqual(first));
+  EXPECT_TRUE(second.ContentKey == key);
+  for (double x = 0.0; x <= 1.0; x += 0.1) EXPECT_NEAR(first.GetLinear(gamma.GetLinear(x, false), false), x, 1e-12);
+}
+
 }  // namespace
