@@ -1,5 +1,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
 
+#include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+
 #include "platform/Memory.h"
 
 #include <cmath>
@@ -114,4 +116,36 @@ OrvZString OrvZCacheManKey::GetString() const {
   }
   text[TEXT_LENGTH] = '\0';
   return OrvZString(text);
+}
+
+int16_t OrvZCacheManKey::SetString(const char* text) {
+  if (text == nullptr) return static_cast<int16_t>(0xFFFF);
+  uint64_t value = 0;
+  for (int32_t i = 0; i < TEXT_LENGTH; ++i) {
+    if (text[i] == '\0') return static_cast<int16_t>(0xFFFF);
+    int32_t digit = -1;
+    for (int32_t k = 0; k < 32; ++k) {
+      if (kAlphabet[k] == text[i]) {
+        digit = k;
+        break;
+      }
+    }
+    if (digit < 0) return static_cast<int16_t>(0xFFFF);
+    value = (value << 5) + static_cast<uint64_t>(digit);
+  }
+  m_key1.m_ulKey = static_cast<uint32_t>(value);
+  m_key2.m_ulKey = static_cast<uint32_t>(value >> 32);
+  return 0;
+}
+
+void OrvZCacheManKey::AddCnvPolyLine(const OrvZCnvPolyLine& curve) {
+  uint32_t first = curve.ContentKey.m_key1.m_ulKey;
+  uint32_t second = curve.ContentKey.m_key2.m_ulKey;
+  if (first == 0 && second == 0) {
+    const OrvZCacheManKey points = curve.GetCacheKeys();
+    first = points.m_key1.m_ulKey;
+    second = points.m_key2.m_ulKey;
+  }
+  Add(first);
+  Add(second);
 }

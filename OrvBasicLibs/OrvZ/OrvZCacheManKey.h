@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class OrvZCnvPolyLine;
+
 class OrvZCacheManKey {
  public:
   // Number of characters of the key text.
@@ -52,6 +54,14 @@ class OrvZCacheManKey {
   // The 64-bit value in base 32 over "23456789ABCDEFGHJKLMNPQRSTUVWXYZ", most significant digit
   // first; always 13 characters, the first one carrying only the top 4 bits.
   OrvZString GetString() const;
+  // The inverse of GetString: sets both values from the first 13 characters of the text (later
+  // ones are ignored). 0, or 0xFFFF with the key unchanged for a missing text, one shorter than 13
+  // characters, or a character outside the alphabet (lower case included).
+  int16_t SetString(const char* text);
+
+  // Mixes a tone curve: the two values of its content key, or of its points key when it has no
+  // content key (computing that one when needed).
+  void AddCnvPolyLine(const OrvZCnvPolyLine& curve);
 
   // The 64-bit value: second value above the first.
   uint64_t GetValue() const { return (static_cast<uint64_t>(m_key2.m_ulKey) << 32) | m_key1.m_ulKey; }

@@ -230,3 +230,39 @@ TEST(OrvZCacheManKeyTest, AssignmentThroughTheBaseCopiesTheValuesOnly) {
   EXPECT_TRUE(owner == source);
   EXPECT_EQ(owner.m_lExtra, 5);
 }
+
+namespace {
+
+TEST(OrvZCacheManKeyTextTest, SetStringReadsTheTextBack) {
+  OrvZCacheManKey key;
+  ASSERT_EQ(key.SetString("2222222222222"), 0);
+  EXPECT_EQ(key.GetValue(), 0u);
+  ASSERT_EQ(key.SetString("HZZZZZZZZZZZZ"), 0);
+  EXPECT_EQ(key.m_key1.m_ulKey, 0xFFFFFFFFu);
+  EXPECT_EQ(key.m_key2.m_ulKey, 0xFFFFFFFFu);
+  for (uint32_t seed : {1u, 77u, 123456u, 0xDEADBEEFu}) {
+    OrvZCacheManKey original;
+    original.Add(seed);
+    original.AddDouble(seed / 7.0);
+    OrvZCacheManKey read;
+    ASSERT_EQ(read.SetString(original.GetString().GetString()), 0);
+    EXPECT_TRUE(read == original) << seed;
+  }
+  // Characters after the 13th are ignored.
+  ASSERT_EQ(key.SetString("2222222222223ZZZ"), 0);
+  EXPECT_EQ(key.GetValue(), 1u);
+}
+
+TEST(OrvZCacheManKeyTextTest, SetStringRefusesBadTexts) {
+  OrvZCacheManKey key;
+  key.Add(99);
+  const OrvZCacheManKey before = key;
+  const char* bad[] = {
+      nullptr, "", "222222222222", "22222222222I2", "O222222222222", "2222222202222", "2222222212222", "222222222222a"};
+  for (const char* text : bad) {
+    EXPECT_EQ(static_cast<uint16_t>(key.SetString(text)), 0xFFFFu) << (text != nullptr ? text : "(null)");
+    EXPECT_TRUE(key == before);
+  }
+}
+
+}  // namespace
