@@ -496,7 +496,8 @@ int16_t OrvZTiffExifTag::EncodeValue(OrvZBufferINT8U* out, bool bigEndian) const
   if (total < bytes || !AllocFor(out, static_cast<uint32_t>(total))) return kFailed;
   std::memset(out->m_pData, 0, static_cast<size_t>(total));
   std::memcpy(out->m_pData, m_value.m_pData, static_cast<size_t>(bytes));
-  if (bigEndian && size > 1) {
+  // The IPTC-NAA value is held as the file's raw bytes and goes back as it is.
+  if (bigEndian && size > 1 && m_usTagID != 33723) {
     // Rationals are two 32-bit elements; DOUBLE is reversed as a whole.
     const int32_t unit = (m_ulType == TYPE_RATIONAL || m_ulType == TYPE_SRATIONAL) ? 4 : size;
     for (int32_t at = 0; at + unit <= bytes; at += unit) {

@@ -90,7 +90,8 @@ class OrvZTiffExifTag : public OrvZTiffExifBasicFunctions,
 
   // ---- file form ----
   // The value in the given byte order as written to a file: element size x count bytes, plus one
-  // zero byte for an odd count of 1-byte elements. 0xFFFF without data or memory.
+  // zero byte for an odd count of 1-byte elements; the IPTC-NAA value (33723) stays raw. 0xFFFF
+  // without data or memory.
   int16_t EncodeValue(OrvZBufferINT8U* out, bool bigEndian) const;
 
   uint16_t m_usTagID = 0;
