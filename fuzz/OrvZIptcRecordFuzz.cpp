@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < record.GetCount(); ++i) {
     const OrvZIptcElem* a = record.GetDataSet(i);
     const OrvZIptcElem* b = back.GetDataSet(i);
-    if (a->m_ucRecord != b->m_ucRecord || a->m_ucDataSet != b->m_ucDataSet || a->m_lLength != b->m_lLength) std::abort();
+    if (a->m_ucRecord != b->m_ucRecord || a->m_ucDataSet != b->m_ucDataSet || a->m_lLength != b->m_lLength)
+      std::abort();
     if (a->m_lLength > 0 && std::memcmp(a->m_pData, b->m_pData, static_cast<size_t>(a->m_lLength)) != 0) std::abort();
   }
   return 0;

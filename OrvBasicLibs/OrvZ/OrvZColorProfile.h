@@ -40,23 +40,23 @@ class OrvZColorProfile {
   // Drops the built tables (they are rebuilt on first use).
   void ClearConvertCache();
 
-  double m_dMatrix[3][3];         // colour-matching matrix, row-major
-  double m_dWhitePoint[3];        // X, Y, Z
-  bool m_bWhiteMatrixUsed;        // m_dWhiteMatrix differs from the identity
-  double m_dWhiteMatrix[3][3];    // m_dMatrix with row i times white point component i
-  bool m_bExponentUsed;           // m_dExponent differs from 1
-  double m_dExponent;             // extra exponent of the encoding
-  double m_dMaxValue;             // full-scale code value
-  double m_dInvMaxValue;          // always 1 / m_dMaxValue
-  double m_dGamma;                // gamma of the encoding
-  int32_t m_lClipParam1;          // highlight clipping spread weight (1/256); negative: no clipping
-  int32_t m_lClipParam2;          // highlight clipping compression weight (1/256)
-  int32_t m_lClipLimit;           // upper value limit of the clipping
-  bool m_bClipUsed;               // soft colour clipping instead of the highlight clipping
+  double m_dMatrix[3][3];       // colour-matching matrix, row-major
+  double m_dWhitePoint[3];      // X, Y, Z
+  bool m_bWhiteMatrixUsed;      // m_dWhiteMatrix differs from the identity
+  double m_dWhiteMatrix[3][3];  // m_dMatrix with row i times white point component i
+  bool m_bExponentUsed;         // m_dExponent differs from 1
+  double m_dExponent;           // extra exponent of the encoding
+  double m_dMaxValue;           // full-scale code value
+  double m_dInvMaxValue;        // always 1 / m_dMaxValue
+  double m_dGamma;              // gamma of the encoding
+  int32_t m_lClipParam1;        // highlight clipping spread weight (1/256); negative: no clipping
+  int32_t m_lClipParam2;        // highlight clipping compression weight (1/256)
+  int32_t m_lClipLimit;         // upper value limit of the clipping
+  bool m_bClipUsed;             // soft colour clipping instead of the highlight clipping
   int32_t m_lClipWeight1;
   int32_t m_lClipWeight2;
   bool m_bConvMatrixUsed;
-  double m_dConvMatrix[3][3];     // matrix of the direct conversion
+  double m_dConvMatrix[3][3];  // matrix of the direct conversion
   bool m_bInvConvMatrixUsed;
   double m_dInvConvMatrix[3][3];  // inverse of m_dConvMatrix
   double m_dNonlinearParams[4];   // parameters 1, 3, 4, 5 of the non-linear conversions
@@ -65,8 +65,8 @@ class OrvZColorProfile {
   int32_t m_lOutputMax;           // full-scale output; below 1: m_dMaxValue
   double m_dEffectiveExponent;    // always m_dExponent / m_dGamma
   bool m_bDither;
-  bool m_bTablesValid;            // the tables match the settings
-  OrvZSemaphoreX m_lock;          // guards building and clearing of the tables
+  bool m_bTablesValid;    // the tables match the settings
+  OrvZSemaphoreX m_lock;  // guards building and clearing of the tables
 
  private:
   void CopySettings(const OrvZColorProfile& other);

@@ -273,7 +273,9 @@ OrvZTiffExifIFD* OrvZTiffExif::GetGPSIFDRef(int32_t i, int32_t* headerPosition) 
   return IFDAt(IFD_KIND_GPS, i);
 }
 int16_t OrvZTiffExif::SetGPSIFD(const OrvZTiffExifIFD& ifd, int32_t i) { return ListSetIFD(IFD_KIND_GPS, ifd, i); }
-int16_t OrvZTiffExif::InsertGPSIFD(const OrvZTiffExifIFD& ifd, int32_t i) { return ListInsertIFD(IFD_KIND_GPS, ifd, i); }
+int16_t OrvZTiffExif::InsertGPSIFD(const OrvZTiffExifIFD& ifd, int32_t i) {
+  return ListInsertIFD(IFD_KIND_GPS, ifd, i);
+}
 int16_t OrvZTiffExif::RemoveGPSIFD(int32_t i) { return ListRemoveIFD(IFD_KIND_GPS, i); }
 int16_t OrvZTiffExif::RemoveAllGPSIFDs() { return ListRemoveAll(IFD_KIND_GPS); }
 

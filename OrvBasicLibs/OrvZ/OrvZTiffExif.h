@@ -113,8 +113,7 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t UpdateTagInFile(OrvZStorage* storage, const OrvZTiffExifTag& tag, int32_t i);
   virtual int16_t UpdateSubIFDTagInFile(OrvZStorage* storage, const OrvZTiffExifTag& tag, int32_t i);
   virtual int16_t UpdateExifTagInFile(OrvZStorage* storage, const OrvZTiffExifTag& tag, int32_t i);
-  virtual int16_t UpdateOrientationInFile(OrvZStorage* storage, int32_t orientation, bool relative,
-                                          int32_t* result);
+  virtual int16_t UpdateOrientationInFile(OrvZStorage* storage, int32_t orientation, bool relative, int32_t* result);
   virtual int16_t GetThumbnailJpeg(OrvZBufferINT8U* out);
   virtual int16_t SetThumbnailJpeg(const uint8_t* bytes, int32_t length);
   virtual int16_t GetThumbnailBitmap(OrvZBufferINT8U* out, int32_t* width, int32_t* height);

@@ -30,8 +30,10 @@ int16_t OrvZTiffExif::SetIptc(const OrvZIptcRecord* record) {
   return 0;
 }
 void OrvZTiffExif::SetColorProfile(const OrvZColorProfile* profile) {
-  if (profile != nullptr) m_colorProfile = *profile;
-  else m_colorProfile.Reset();
+  if (profile != nullptr)
+    m_colorProfile = *profile;
+  else
+    m_colorProfile.Reset();
 }
 const OrvZBufferINT8U* OrvZTiffExif::GetIccProfile() {
   return m_iccProfile.m_pData != nullptr && m_iccProfile.m_lCount > 0 ? &m_iccProfile : nullptr;
@@ -62,8 +64,10 @@ bool OrvZTiffExif::HasXmpPacket() { return m_xmpPacket.m_pData != nullptr && m_x
 void OrvZTiffExif::SetByteOrder(bool bigEndian) { m_bBigEndian = bigEndian ? 1 : 0; }
 int16_t OrvZTiffExif::SetSubIFDPair(bool flag, const OrvZBufferINT8U* data, const OrvZTiffExifIFD* spare) {
   m_bSubIFDPair = flag ? 1 : 0;
-  if (data != nullptr) m_subIFDPairData = *data;
-  else m_subIFDPairData.Alloc(0, true);
+  if (data != nullptr)
+    m_subIFDPairData = *data;
+  else
+    m_subIFDPairData.Alloc(0, true);
   m_subIFDPairSpare = spare != nullptr ? *spare : OrvZTiffExifIFD();
   return 0;
 }
@@ -85,10 +89,9 @@ int16_t OrvZTiffExif::GetFocalLengthText2(OrvZString* out) { return GetFocalLeng
 // ---- not yet available ----------------------------------------------------------------------------
 
 int16_t OrvZTiffExif::BuildFileMap(OrvZListTemplate<OrvZMapAnalizeElement>*, OrvZStorage*) { return kAbsent; }
-OrvZTiffExif* OrvZTiffExif::CreateTiffOutputExif(int32_t, int32_t, int32_t, int32_t, const uint16_t*,
-                                                 const uint16_t*, int32_t, int32_t, int32_t, int32_t,
-                                                 const OrvZBufferINT8U*, bool, bool, int32_t, int32_t, bool,
-                                                 OrvZTiffExifTagList*) {
+OrvZTiffExif* OrvZTiffExif::CreateTiffOutputExif(int32_t, int32_t, int32_t, int32_t, const uint16_t*, const uint16_t*,
+                                                 int32_t, int32_t, int32_t, int32_t, const OrvZBufferINT8U*, bool, bool,
+                                                 int32_t, int32_t, bool, OrvZTiffExifTagList*) {
   return nullptr;
 }
 OrvZTiffExif* OrvZTiffExif::CreateJpegOutputExif(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
@@ -96,10 +99,10 @@ OrvZTiffExif* OrvZTiffExif::CreateJpegOutputExif(int32_t, int32_t, int32_t, int3
                                                  OrvZTiffExifTagList*) {
   return nullptr;
 }
-OrvZTiffExif* OrvZTiffExif::CreateDngOutputExif(int32_t, int32_t, int32_t, int32_t, const uint16_t*,
-                                                const uint16_t*, int32_t, int32_t, int32_t, int32_t,
-                                                const OrvZBufferINT8U*, bool, bool, int32_t,
-                                                const OrvZTiffExifDNGWriteInfo*, OrvZTiffExifTagList*, int32_t) {
+OrvZTiffExif* OrvZTiffExif::CreateDngOutputExif(int32_t, int32_t, int32_t, int32_t, const uint16_t*, const uint16_t*,
+                                                int32_t, int32_t, int32_t, int32_t, const OrvZBufferINT8U*, bool, bool,
+                                                int32_t, const OrvZTiffExifDNGWriteInfo*, OrvZTiffExifTagList*,
+                                                int32_t) {
   return nullptr;
 }
 const char* OrvZTiffExif::GetMakerTypeName(int32_t) { return "UNKNOWN"; }

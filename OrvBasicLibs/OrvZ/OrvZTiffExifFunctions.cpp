@@ -56,9 +56,12 @@ void WriteUInt32(uint8_t* b, uint32_t value, bool bigEndian) {
 
 OrvZString FormatExposureBias(double ev) {
   OrvZString text;
-  if (ev == 0.0) text.Format(" 0.0EV");
-  else if (ev > 0.0) text.Format("+%3.1fEV", ev);
-  else text.Format("-%3.1fEV", -ev);
+  if (ev == 0.0)
+    text.Format(" 0.0EV");
+  else if (ev > 0.0)
+    text.Format("+%3.1fEV", ev);
+  else
+    text.Format("-%3.1fEV", -ev);
   return text;
 }
 
@@ -66,24 +69,35 @@ OrvZString FormatExposureBias(double ev) {
 OrvZString FormatShutterSpeed(double t, int32_t style, bool oneDecimal) {
   const bool compact = style >= 1 && style <= 5;
   OrvZString text;
-  if (t < 0.334) text.Format(compact ? "1/%0.0f" : "1/%-5.0f", 1.0 / t);
-  else if (t < 0.999) text.Format(compact ? "1/%0.1f  " : "1/%-3.1f  ", 1.0 / t);
-  else if (t < 9.99) text.Format(compact ? "%0.1fsec" : "%-3.1f sec", t);
-  else if (oneDecimal) text.Format(compact ? "%.1fsec" : "%-3.1f sec", t);
-  else text.Format(compact ? "%.0fsec" : "%-3.0f sec", t);
+  if (t < 0.334)
+    text.Format(compact ? "1/%0.0f" : "1/%-5.0f", 1.0 / t);
+  else if (t < 0.999)
+    text.Format(compact ? "1/%0.1f  " : "1/%-3.1f  ", 1.0 / t);
+  else if (t < 9.99)
+    text.Format(compact ? "%0.1fsec" : "%-3.1f sec", t);
+  else if (oneDecimal)
+    text.Format(compact ? "%.1fsec" : "%-3.1f sec", t);
+  else
+    text.Format(compact ? "%.0fsec" : "%-3.0f sec", t);
   return text;
 }
 
 OrvZString FormatFNumber(double n, int32_t style) {
   OrvZString text;
   if (style == 1) {
-    if (n < 1.0) text.Format("F%0.2f", n);
-    else if (n < 10.0) text.Format("F%0.1f", n);
-    else text.Format("F%0.0f", n);
+    if (n < 1.0)
+      text.Format("F%0.2f", n);
+    else if (n < 10.0)
+      text.Format("F%0.1f", n);
+    else
+      text.Format("F%0.0f", n);
   } else if (style == 0) {
-    if (n < 1.0) text.Format("F%-4.2f", n);
-    else if (n < 10.0) text.Format("F%-4.1f", n);
-    else text.Format("F%-4.0f", n);
+    if (n < 1.0)
+      text.Format("F%-4.2f", n);
+    else if (n < 10.0)
+      text.Format("F%-4.1f", n);
+    else
+      text.Format("F%-4.0f", n);
   }
   return text;
 }

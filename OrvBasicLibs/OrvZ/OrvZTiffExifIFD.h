@@ -60,14 +60,14 @@ class OrvZTiffExifIFD : public OrvZTiffExifBasicFunctions,
   int32_t GetByteSize();
 
   // ---- image structure (integer getters answer their default when the tag is missing) ----
-  int32_t GetNewSubfileType();  // -1; 65540 as it is, else the lowest bit
-  int32_t GetImageWidth();      // 0x80000000
-  int32_t GetImageLength();     // 0x80000000
-  int32_t GetPhotometric();     // -1
-  int32_t GetSamplesPerPixel(); // 0x80000000
-  int32_t GetRowsPerStrip();    // 0x80000000
-  int32_t GetTileWidth();       // 0x80000000
-  int32_t GetTileLength();      // 0x80000000
+  int32_t GetNewSubfileType();               // -1; 65540 as it is, else the lowest bit
+  int32_t GetImageWidth();                   // 0x80000000
+  int32_t GetImageLength();                  // 0x80000000
+  int32_t GetPhotometric();                  // -1
+  int32_t GetSamplesPerPixel();              // 0x80000000
+  int32_t GetRowsPerStrip();                 // 0x80000000
+  int32_t GetTileWidth();                    // 0x80000000
+  int32_t GetTileLength();                   // 0x80000000
   int32_t GetJPEGInterchangeFormat();        // 0x80000000
   int32_t GetJPEGInterchangeFormatLength();  // 0x80000000
   // Array getters: 0, or 0xFFFF (missing, no value, type not accepted, no memory).

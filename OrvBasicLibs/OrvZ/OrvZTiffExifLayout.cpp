@@ -13,8 +13,8 @@ constexpr int16_t kFailed = static_cast<int16_t>(0xFFFF);
 constexpr int16_t kShortRead = static_cast<int16_t>(0xFFFE);
 constexpr int16_t kFetchFailed = static_cast<int16_t>(0xFF9D);
 
-constexpr int32_t kBaseOutputTags[] = {256, 257, 258, 259, 262, 270, 271, 272, 273, 274, 277,
-                                       278, 279, 282, 283, 284, 296, 301, 305, 306, 315, 318,
+constexpr int32_t kBaseOutputTags[] = {256, 257, 258, 259, 262, 270, 271, 272,   273,   274,  277,
+                                       278, 279, 282, 283, 284, 296, 301, 305,   306,   315,  318,
                                        319, 513, 514, 529, 530, 531, 532, 33432, 34665, 34853};
 constexpr int32_t kJpegDropped[] = {256, 257, 258, 259, 262, 273, 277, 278, 279, 284, 513, 514, 530, 532, 270};
 constexpr int32_t kTiffDropped[] = {513, 514, 529, 530, 531, 270, 284};
@@ -330,8 +330,8 @@ int16_t OrvZTiffExif::ReadIFDImageData(OrvZStorage* storage, OrvZTiffExifIFD* if
   for (int32_t s = 0; s < offsets.m_lCount; ++s) {
     const int32_t n = static_cast<int32_t>(counts.m_pData[s]);
     if (n == 0) continue;
-    const int32_t seek = storage->Seek(static_cast<int32_t>(m_lTiffHeaderPosition + offsets.m_pData[s]),
-                                       OrvZStorage::ORIGIN_START);
+    const int32_t seek =
+        storage->Seek(static_cast<int32_t>(m_lTiffHeaderPosition + offsets.m_pData[s]), OrvZStorage::ORIGIN_START);
     if (seek != 0) return static_cast<int16_t>(seek);
     int32_t got = n;
     const int32_t status = storage->Read(at, &got);
@@ -345,8 +345,7 @@ int16_t OrvZTiffExif::ReadIFDImageData(OrvZStorage* storage, OrvZTiffExifIFD* if
 int16_t OrvZTiffExif::PlaceIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position) {
   if (ifd == nullptr || position == nullptr) return kFailed;
   const OrvZTiffExifTag* counts = ifd->FindTag(279);
-  if (counts != nullptr && (counts->m_ulType == TYPE_LONG || counts->m_ulType == TYPE_IFD) &&
-      counts->m_ulCount >= 2) {
+  if (counts != nullptr && (counts->m_ulType == TYPE_LONG || counts->m_ulType == TYPE_IFD) && counts->m_ulCount >= 2) {
     OrvZBufferINT32U values;
     if (counts->GetLongs(&values) != kOk) return kFailed;
     OrvZBufferINT32U offsets;

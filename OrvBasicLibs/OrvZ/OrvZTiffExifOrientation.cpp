@@ -17,9 +17,9 @@ constexpr int8_t kCombine[8][8] = {
 };
 
 // Four F-numbers per whole aperture value: whole, one third, one half, two thirds.
-constexpr double kFNumbers[37] = {1.0,  1.1,  1.2,  1.2,  1.4,  1.6,  1.7,  1.8,  2.0,  2.2,  2.4,  2.5, 2.8,
-                                  3.2,  3.5,  3.5,  4.0,  4.5,  4.5,  5.0,  5.6,  6.3,  6.7,  7.1,  8.0, 9.0,
-                                  9.5,  10.0, 11.0, 13.0, 13.0, 14.0, 16.0, 18.0, 19.0, 20.0, 22.0};
+constexpr double kFNumbers[37] = {1.0, 1.1,  1.2,  1.2,  1.4,  1.6,  1.7,  1.8,  2.0,  2.2,  2.4, 2.5, 2.8,
+                                  3.2, 3.5,  3.5,  4.0,  4.5,  4.5,  5.0,  5.6,  6.3,  6.7,  7.1, 8.0, 9.0,
+                                  9.5, 10.0, 11.0, 13.0, 13.0, 14.0, 16.0, 18.0, 19.0, 20.0, 22.0};
 
 std::atomic<bool> g_dateCorrection{false};
 
@@ -185,8 +185,10 @@ int32_t OrvZTiffExif::OrvZTiffExifTagList::Search(int32_t id) {
     const int32_t* value = GetAt(mid);
     if (value == nullptr) break;
     if (*value == id) return mid;
-    if (*value < id) lo = mid + 1;
-    else hi = mid - 1;
+    if (*value < id)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
   }
   return -lo - 1;
 }

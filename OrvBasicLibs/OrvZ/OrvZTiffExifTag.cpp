@@ -141,13 +141,9 @@ int16_t OrvZTiffExifTag::SetUndefined(uint16_t id, const uint8_t* bytes, uint32_
 
 int16_t OrvZTiffExifTag::GetBytes(OrvZBufferINT8U* out) const { return CopyElements(*this, out, {TYPE_BYTE}); }
 int16_t OrvZTiffExifTag::GetSBytes(OrvZBufferINT8S* out) const { return CopyElements(*this, out, {TYPE_SBYTE}); }
-int16_t OrvZTiffExifTag::GetUndefined(OrvZBufferINT8U* out) const {
-  return CopyElements(*this, out, {TYPE_UNDEFINED});
-}
+int16_t OrvZTiffExifTag::GetUndefined(OrvZBufferINT8U* out) const { return CopyElements(*this, out, {TYPE_UNDEFINED}); }
 int16_t OrvZTiffExifTag::GetShorts(OrvZBufferINT16U* out) const { return CopyElements(*this, out, {TYPE_SHORT}); }
-int16_t OrvZTiffExifTag::GetSShorts(OrvZBufferINT16S* out) const {
-  return CopyElements(*this, out, {TYPE_SSHORT});
-}
+int16_t OrvZTiffExifTag::GetSShorts(OrvZBufferINT16S* out) const { return CopyElements(*this, out, {TYPE_SSHORT}); }
 int16_t OrvZTiffExifTag::GetLongs(OrvZBufferINT32U* out) const {
   return CopyElements(*this, out, {TYPE_LONG, TYPE_IFD});
 }
@@ -163,8 +159,8 @@ int16_t OrvZTiffExifTag::GetDoubles(OrvZBufferFLT64* out) const { return CopyEle
 
 int16_t OrvZTiffExifTag::GetString(OrvZString* out) const {
   if (out == nullptr || !HasData() || m_ulType != TYPE_ASCII) return kFailed;
-  const uint32_t n = m_ulCount < static_cast<uint32_t>(m_value.m_lCount) ? m_ulCount
-                                                                          : static_cast<uint32_t>(m_value.m_lCount);
+  const uint32_t n =
+      m_ulCount < static_cast<uint32_t>(m_value.m_lCount) ? m_ulCount : static_cast<uint32_t>(m_value.m_lCount);
   out->SetString(reinterpret_cast<const char*>(m_value.m_pData), static_cast<int32_t>(n));
   return kOk;
 }
@@ -279,7 +275,8 @@ int16_t OrvZTiffExifTag::GetInt(int32_t* out, uint32_t index) const {
     }
     case TYPE_FLOAT:
     case TYPE_DOUBLE: {
-      const double v = m_ulType == TYPE_FLOAT ? static_cast<double>(Element<float>(p, index)) : Element<double>(p, index);
+      const double v =
+          m_ulType == TYPE_FLOAT ? static_cast<double>(Element<float>(p, index)) : Element<double>(p, index);
       const double t = std::trunc(v);
       *out = (std::isnan(t) || t < -2147483648.0 || t > 2147483647.0) ? NO_INT : static_cast<int32_t>(t);
       return kOk;
@@ -383,10 +380,10 @@ int16_t OrvZTiffExifTag::FormatDumpLine(OrvZString* text, const _ORVZTIFFEXIF_TA
   *text += name != nullptr ? name : "UNKNOWN";
   *text += ":";
 
-  static const char* const kHeaders[] = {nullptr,         "BYTE[%d] = ",  "ASCII[%d] = ",  "SHORT[%d] = ",
-                                         "LONG[%d] = ",   "RATIONAL[%d] =", "SBYTE[%d] = ", "UNDEFINED[%d] = ",
-                                         "SSHORT[%d] = ", "SLONG[%d] = ", "SRATIONAL[%d] =", "FLOAT[%d] =",
-                                         "DOUBLE[%d] =",  "IFD[%d] = "};
+  static const char* const kHeaders[] = {
+      nullptr,           "BYTE[%d] = ",  "ASCII[%d] = ",     "SHORT[%d] = ",  "LONG[%d] = ",
+      "RATIONAL[%d] =",  "SBYTE[%d] = ", "UNDEFINED[%d] = ", "SSHORT[%d] = ", "SLONG[%d] = ",
+      "SRATIONAL[%d] =", "FLOAT[%d] =",  "DOUBLE[%d] =",     "IFD[%d] = "};
   if (m_ulType < 1 || m_ulType > 13) {
     *text += "UNKNOWN\n";
     return kOk;
@@ -419,44 +416,58 @@ int16_t OrvZTiffExifTag::FormatDumpLine(OrvZString* text, const _ORVZTIFFEXIF_TA
   for (uint32_t i = 0; i < shown; ++i) {
     switch (m_ulType) {
       case TYPE_BYTE:
-        if (useLong) std::snprintf(piece, sizeof piece, " %02x", p[i]);
-        else std::snprintf(piece, sizeof piece, " 0x%02x(%3u)", p[i], p[i]);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %02x", p[i]);
+        else
+          std::snprintf(piece, sizeof piece, " 0x%02x(%3u)", p[i], p[i]);
         break;
       case TYPE_SHORT: {
         const unsigned v = Element<uint16_t>(p, i);
-        if (useLong) std::snprintf(piece, sizeof piece, " %04x", v);
-        else std::snprintf(piece, sizeof piece, " 0x%04x(%5u)", v, v);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %04x", v);
+        else
+          std::snprintf(piece, sizeof piece, " 0x%04x(%5u)", v, v);
         break;
       }
       case TYPE_LONG:
       case TYPE_IFD: {
         const unsigned v = Element<uint32_t>(p, i);
-        if (useLong) std::snprintf(piece, sizeof piece, " %08x", v);
-        else std::snprintf(piece, sizeof piece, " 0x%08x(%10u)", v, v);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %08x", v);
+        else
+          std::snprintf(piece, sizeof piece, " 0x%08x(%10u)", v, v);
         break;
       }
       case TYPE_SBYTE: {
         const int v = static_cast<int8_t>(p[i]);
-        if (useLong) std::snprintf(piece, sizeof piece, " %02x", static_cast<unsigned>(v));
-        else std::snprintf(piece, sizeof piece, " 0x%02x(%4d)", static_cast<unsigned>(v), v);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %02x", static_cast<unsigned>(v));
+        else
+          std::snprintf(piece, sizeof piece, " 0x%02x(%4d)", static_cast<unsigned>(v), v);
         break;
       }
       case TYPE_UNDEFINED: {
         const unsigned v = p[i];
-        if (useLong) std::snprintf(piece, sizeof piece, " %02x", v);
-        else std::snprintf(piece, sizeof piece, " 0x%02x'%c'", v, (v >= 32 && v <= 126) ? static_cast<char>(v) : '\xA5');
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %02x", v);
+        else
+          std::snprintf(piece, sizeof piece, " 0x%02x'%c'", v, (v >= 32 && v <= 126) ? static_cast<char>(v) : '\xA5');
         break;
       }
       case TYPE_SSHORT: {
         const int v = Element<int16_t>(p, i);
-        if (useLong) std::snprintf(piece, sizeof piece, " %04x", static_cast<unsigned>(v));
-        else std::snprintf(piece, sizeof piece, " 0x%04x(%6d)", static_cast<unsigned>(v), v);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %04x", static_cast<unsigned>(v));
+        else
+          std::snprintf(piece, sizeof piece, " 0x%04x(%6d)", static_cast<unsigned>(v), v);
         break;
       }
       case TYPE_SLONG: {
         const int v = Element<int32_t>(p, i);
-        if (useLong) std::snprintf(piece, sizeof piece, " %08x", static_cast<unsigned>(v));
-        else std::snprintf(piece, sizeof piece, " 0x%08x(%11d)", static_cast<unsigned>(v), v);
+        if (useLong)
+          std::snprintf(piece, sizeof piece, " %08x", static_cast<unsigned>(v));
+        else
+          std::snprintf(piece, sizeof piece, " 0x%08x(%11d)", static_cast<unsigned>(v), v);
         break;
       }
       case TYPE_RATIONAL: {

@@ -68,7 +68,8 @@ std::string MinimalTiff() {
   const struct {
     uint16_t tag, type;
     uint32_t value;
-  } entries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 0}, {278, 3, 1}, {279, 4, 1}};
+  } entries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1},
+                 {262, 3, 1}, {273, 4, 0}, {278, 3, 1}, {279, 4, 1}};
   const uint32_t dataOffset = 8 + 2 + 12 * 8 + 4;
   auto put16 = [&](uint32_t v) { tiff += static_cast<char>(v & 0xFF), tiff += static_cast<char>(v >> 8); };
   auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
@@ -85,9 +86,9 @@ std::string MinimalTiff() {
 }
 
 int RecordNumber(const std::string& name) {
-  static const std::map<std::string, int> kRecords = {
-      {"Envelope", 1}, {"Application", 2}, {"NewsPhoto", 3}, {"PreObjectData", 7}, {"ObjectData", 8},
-      {"PostObjectData", 9}, {"FotoStation", 240}};
+  static const std::map<std::string, int> kRecords = {{"Envelope", 1},      {"Application", 2}, {"NewsPhoto", 3},
+                                                      {"PreObjectData", 7}, {"ObjectData", 8},  {"PostObjectData", 9},
+                                                      {"FotoStation", 240}};
   const auto found = kRecords.find(name);
   return found != kRecords.end() ? found->second : -1;
 }
@@ -122,13 +123,15 @@ std::vector<DataSet> DataSetsOf(const OrvZIptcRecord& record) {
   std::vector<DataSet> sets;
   for (int32_t i = 0; i < record.GetCount(); ++i) {
     const OrvZIptcElem* e = record.GetDataSet(i);
-    sets.emplace_back(e->m_ucRecord, e->m_ucDataSet, std::string(reinterpret_cast<const char*>(e->m_pData), e->m_lLength));
+    sets.emplace_back(e->m_ucRecord, e->m_ucDataSet,
+                      std::string(reinterpret_cast<const char*>(e->m_pData), e->m_lLength));
   }
   return sets;
 }
 
-const char kEdit[] = "exiftool -q -overwrite_original -IPTC:Keywords+=alpha -IPTC:Keywords+=beta "
-                     "'-IPTC:Caption-Abstract=A caption with bytes \xC3\xA9' ";
+const char kEdit[] =
+    "exiftool -q -overwrite_original -IPTC:Keywords+=alpha -IPTC:Keywords+=beta "
+    "'-IPTC:Caption-Abstract=A caption with bytes \xC3\xA9' ";
 
 }  // namespace
 

@@ -18,7 +18,9 @@ OrvZIptcElem* NewDataSet(uint8_t record, uint8_t dataSet, const std::string& dat
   return element;
 }
 
-std::string DataOf(const OrvZContainer* c) { return std::string(reinterpret_cast<const char*>(c->m_pData), c->m_lLength); }
+std::string DataOf(const OrvZContainer* c) {
+  return std::string(reinterpret_cast<const char*>(c->m_pData), c->m_lLength);
+}
 
 std::vector<uint8_t> Serialized(const OrvZIptcRecord& record) {
   OrvZBufferINT8U bytes;

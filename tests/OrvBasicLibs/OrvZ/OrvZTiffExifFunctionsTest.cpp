@@ -33,8 +33,10 @@ class ScopedTimeZone {
     tzset();
   }
   ~ScopedTimeZone() {
-    if (m_hadOld) setenv("TZ", m_old.c_str(), 1);
-    else unsetenv("TZ");
+    if (m_hadOld)
+      setenv("TZ", m_old.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -94,8 +96,8 @@ TEST(OrvZTiffExifFunctionsTest, ApexConversions) {
   const struct {
     double av;
     double fNumber;
-  } cases[] = {{5.0, 5.6}, {5.35, 6.3}, {5.5, 6.7}, {5.2, std::pow(2.0, 2.6)}, {9.0, 22.0},
-               {10.0, 32.0}, {-1e10, -1e10}, {4.9995, 5.6}};
+  } cases[] = {{5.0, 5.6},  {5.35, 6.3},  {5.5, 6.7},     {5.2, std::pow(2.0, 2.6)},
+               {9.0, 22.0}, {10.0, 32.0}, {-1e10, -1e10}, {4.9995, 5.6}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(OrvZTiffExif::ApertureValueToFNumber(c.av), c.fNumber) << c.av;
   EXPECT_DOUBLE_EQ(ExposureTimeFromShutterSpeedValue(3.0), 0.125);
   EXPECT_EQ(ExposureTimeFromShutterSpeedValue(-1e10), -1e10);

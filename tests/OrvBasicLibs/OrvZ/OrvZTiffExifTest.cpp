@@ -2,6 +2,8 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifWithMakerNote.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +190,8 @@ TEST(OrvZTiffExifTest, KeepListsAreSortedAndFilterAnIFD) {
   list.AddTag(700);
   std::vector<int32_t> ids;
   for (int32_t k = 0; k < list.GetCount(); ++k) ids.push_back(*list.GetAt(k));
-  EXPECT_EQ(ids, std::vector<int32_t>({271, 272, 274, 282, 283, 296, 301, 305, 306, 315, 318, 319, 529, 531, 700,
-                                       33432, 34665, 34853}));
+  EXPECT_EQ(ids, std::vector<int32_t>(
+                     {271, 272, 274, 282, 283, 296, 301, 305, 306, 315, 318, 319, 529, 531, 700, 33432, 34665, 34853}));
   list.AddTag(34665);
   EXPECT_EQ(list.GetCount(), 18);
   EXPECT_FALSE(list.RemoveTag(270));
@@ -261,7 +263,7 @@ TEST(OrvZTiffExifTest, LayoutOfAnIFD0OnlyDocumentRemovesThePointerTags) {
   doc.InsertExifIFD(exif, -1);
   doc.InsertInteropIFD(OrvZTiffExifIFD(), -1);
   const int32_t withExif = doc.LayoutForWrite();
-  EXPECT_EQ(doc.GetTagCount(0), 2);  // 274 and 34665
+  EXPECT_EQ(doc.GetTagCount(0), 2);      // 274 and 34665
   EXPECT_EQ(doc.GetExifTagCount(0), 2);  // 34850 and 40965
   EXPECT_EQ(withExif, 8 + (12 * 2 + 6) + (12 * 2 + 6) + 6);
 }
@@ -334,6 +336,19 @@ TEST(OrvZTiffExifTest, StripsAreReadFromTheirOwnOffsets) {
   // Without StripOffsets there is nothing to read.
   OrvZTiffExifIFD bare;
   EXPECT_EQ(doc.ReadIFDImageData(&storage, &bare), 0);
+}
+
+TEST(OrvZTiffExifTest, AStripBufferThatCannotBeAllocatedIsReported) {
+  std::vector<uint8_t> file(10000, 1);
+  OrvZStorageMemBrowse storage(file.data(), static_cast<int32_t>(file.size()));
+  OrvZTiffExif doc;
+  OrvZTiffExifIFD ifd;
+  ifd.InsertTag(LongTag(273, 100), -2);
+  ifd.InsertTag(LongTag(279, 8000), -2);
+  orvtest::FakeClock clock;
+  orvtest::FailingAllocator allocator(-1);
+  EXPECT_EQ(doc.ReadIFDImageData(&storage, &ifd), kFailed);
+  EXPECT_EQ(ifd.m_imageData.m_lCount, 0);
 }
 
 TEST(OrvZTiffExifTest, UpdateTagInFileNeedsTheSameTypeAndCount) {
