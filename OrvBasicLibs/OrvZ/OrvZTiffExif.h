@@ -60,7 +60,7 @@ class OrvZTiffExif : public OrvZObjContents,
     int32_t Search(int32_t id);
   };
 
-  // Byte-size limit of the write (values and IFDs are addressed by 32-bit offsets).
+  // Statuses of the operations: 0 success, -1 (0xFFFF) missing object, malformed data or no memory.
   static constexpr int16_t STATUS_OK = 0;
   static constexpr int16_t STATUS_FAILED = -1;
 
