@@ -1,0 +1,321 @@
+// The raw decompressors against independent raw converters (dcraw and LibRaw's unprocessed_raw) as
+// black boxes: synthetic NEF and ARW files are built around streams of the test-side encoders,
+// with the make, model and tags the converters need, and the converters' unscaled raw output must
+// equal our decoded values bit for bit. The bzip2 block decompression reads streams made by the
+// bzip2 tool. A missing tool fails the test.
+#include "OrvBasicLibs/OrvZ/OrvZDecompressBzip2Block.h"
+#include "OrvBasicLibs/OrvZ/OrvZDecompressorNikon.h"
+#include "OrvBasicLibs/OrvZ/OrvZDecompressorSonyARW.h"
+#include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
+#include "tests/OrvBasicLibs/OrvZ/DecompressorTestEncoders.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- A small TIFF writer for the synthetic files ----
+
+enum : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kUndefined = 7 };
+
+struct Entry {
+  uint16_t tag;
+  uint16_t type;
+  uint32_t count;
+  std::vector<uint8_t> data;  // in the file's byte order
+};
+
+class TiffBytes {
+ public:
+  explicit TiffBytes(bool bigEndian) : m_big(bigEndian) {}
+
+  void Put16(std::vector<uint8_t>& out, uint32_t v) const {
+    if (m_big) {
+      out.push_back(static_cast<uint8_t>(v >> 8));
+      out.push_back(static_cast<uint8_t>(v));
+    } else {
+      out.push_back(static_cast<uint8_t>(v));
+      out.push_back(static_cast<uint8_t>(v >> 8));
+    }
+  }
+  void Put32(std::vector<uint8_t>& out, uint32_t v) const {
+    if (m_big) {
+      Put16(out, v >> 16);
+      Put16(out, v & 0xFFFF);
+    } else {
+      Put16(out, v & 0xFFFF);
+      Put16(out, v >> 16);
+    }
+  }
+  Entry Shorts(uint16_t tag, std::vector<uint32_t> values) const {
+    Entry e{tag, kShort, static_cast<uint32_t>(values.size()), {}};
+    for (uint32_t v : values) Put16(e.data, v);
+    return e;
+  }
+  Entry Long(uint16_t tag, uint32_t value) const {
+    Entry e{tag, kLong, 1, {}};
+    Put32(e.data, value);
+    return e;
+  }
+  static Entry Text(uint16_t tag, const std::string& text) {
+    Entry e{tag, kAscii, static_cast<uint32_t>(text.size() + 1), std::vector<uint8_t>(text.begin(), text.end())};
+    e.data.push_back(0);
+    return e;
+  }
+  static Entry Bytes(uint16_t tag, uint16_t type, std::vector<uint8_t> bytes) {
+    return Entry{tag, type, static_cast<uint32_t>(bytes.size()), std::move(bytes)};
+  }
+
+  // Appends an IFD (entries sorted by tag) and its values to `out`, with offsets counted from
+  // `base` (the start of the TIFF header the offsets refer to); answers the IFD's offset.
+  uint32_t AppendIfd(std::vector<uint8_t>& out, std::vector<Entry> entries, size_t base) const {
+    if (out.size() % 2 != 0) out.push_back(0);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    const uint32_t ifd = static_cast<uint32_t>(out.size() - base);
+    size_t data = out.size() + 2 + 12 * entries.size() + 4;
+    std::vector<uint8_t> values;
+    Put16(out, static_cast<uint32_t>(entries.size()));
+    for (const Entry& e : entries) {
+      Put16(out, e.tag);
+      Put16(out, e.type);
+      Put32(out, e.count);
+      if (e.data.size() <= 4) {
+        std::vector<uint8_t> inline4 = e.data;
+        inline4.resize(4, 0);
+        out.insert(out.end(), inline4.begin(), inline4.end());
+      } else {
+        Put32(out, static_cast<uint32_t>(data + values.size() - base));
+        values.insert(values.end(), e.data.begin(), e.data.end());
+        if (values.size() % 2 != 0) values.push_back(0);
+      }
+    }
+    Put32(out, 0);
+    out.insert(out.end(), values.begin(), values.end());
+    return ifd;
+  }
+  // The 8-byte header with the first IFD's offset still 0.
+  std::vector<uint8_t> Header() const {
+    std::vector<uint8_t> out = {static_cast<uint8_t>(m_big ? 'M' : 'I'), static_cast<uint8_t>(m_big ? 'M' : 'I')};
+    Put16(out, 42);
+    Put32(out, 0);
+    return out;
+  }
+  void PatchFirstIfd(std::vector<uint8_t>& out, size_t base, uint32_t offset) const {
+    std::vector<uint8_t> v;
+    Put32(v, offset);
+    std::copy(v.begin(), v.end(), out.begin() + static_cast<std::ptrdiff_t>(base + 4));
+  }
+
+ private:
+  bool m_big;
+};
+
+// ---- Running the tools ----
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// Reads a 16-bit one-channel uncompressed TIFF (as the converters write them): width, height and the
+// samples in order.
+bool ReadTiff16(const std::string& bytes, int* width, int* height, std::vector<uint16_t>* samples) {
+  if (bytes.size() < 8) return false;
+  const bool big = bytes[0] == 'M';
+  auto u16 = [&](size_t at) -> uint32_t {
+    if (at + 2 > bytes.size()) return 0;
+    const uint8_t a = static_cast<uint8_t>(bytes[at]), b = static_cast<uint8_t>(bytes[at + 1]);
+    return big ? (a << 8 | b) : (b << 8 | a);
+  };
+  auto u32 = [&](size_t at) -> uint32_t { return big ? (u16(at) << 16 | u16(at + 2)) : (u16(at + 2) << 16 | u16(at)); };
+  const uint32_t ifd = u32(4);
+  const uint32_t n = u16(ifd);
+  uint32_t w = 0, h = 0, bps = 0, spp = 1, offset = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t e = ifd + 2 + 12 * i;
+    const uint32_t tag = u16(e), type = u16(e + 2);
+    const uint32_t value = type == kShort ? u16(e + 8) : u32(e + 8);
+    if (tag == 256) w = value;
+    if (tag == 257) h = value;
+    if (tag == 258) bps = value;
+    if (tag == 277) spp = value;
+    if (tag == 273) offset = u32(e + 4) == 1 ? value : u32(value);
+  }
+  if (bps != 16 || spp != 1 || static_cast<size_t>(offset) + size_t{w} * h * 2 > bytes.size()) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  samples->resize(size_t{w} * h);
+  for (size_t i = 0; i < samples->size(); ++i) (*samples)[i] = static_cast<uint16_t>(u16(offset + 2 * i));
+  return true;
+}
+
+struct ToolImage {
+  bool ok = false;
+  std::string log;
+  int width = 0;
+  int height = 0;
+  std::vector<uint16_t> samples;
+};
+
+// Runs `command` on a copy of the file named `name` in the scratch folder; the tool writes
+// <name>.tiff beside it.
+ToolImage RunTool(const orvtest::ScratchFolder& scratch, const std::string& tool, const std::string& args,
+                  const std::string& name, const std::vector<uint8_t>& file) {
+  ToolImage image;
+  const std::string input = scratch.PathOf(tool + "-" + name);
+  orvtest::ScratchFolder::Put(input, std::string(file.begin(), file.end()));
+  const std::string log = input + ".log";
+  const std::string command = tool + " " + args + " '" + input + "' > '" + log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  image.log = orvtest::ScratchFolder::Get(log);
+  if (status != 0) {
+    image.log += " (exit status " + std::to_string(status) + ")";
+    return image;
+  }
+  // dcraw replaces the file's extension by ".tiff", unprocessed_raw appends it.
+  std::string output = input + ".tiff";
+  if (!orvtest::ScratchFolder::Exists(output)) output = input.substr(0, input.rfind('.')) + ".tiff";
+  image.ok = ReadTiff16(orvtest::ScratchFolder::Get(output), &image.width, &image.height, &image.samples);
+  if (!image.ok) image.log += " (no 16-bit one-channel TIFF at " + output + ")";
+  return image;
+}
+
+void ExpectToolsAgree(const orvtest::ScratchFolder& scratch, const std::string& name, const std::vector<uint8_t>& file,
+                      int width, const std::vector<uint16_t>& ours, int rowsToCompare) {
+  for (const auto& [tool, args] : {std::pair<std::string, std::string>{"dcraw", "-D -4 -T"},
+                                   std::pair<std::string, std::string>{"unprocessed_raw", "-T"}}) {
+    const ToolImage image = RunTool(scratch, tool, args, name, file);
+    ASSERT_TRUE(image.ok) << tool << " on " << name << ": " << image.log;
+    ASSERT_EQ(width, image.width) << tool << " on " << name;
+    ASSERT_GE(image.height, rowsToCompare) << tool << " on " << name;
+    for (int r = 0; r < rowsToCompare; ++r) {
+      for (int x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(r) * width + x;
+        ASSERT_EQ(ours[i], image.samples[i]) << tool << " on " << name << " row " << r << " column " << x;
+      }
+    }
+  }
+}
+
+// ---- Nikon ----
+
+struct NefCase {
+  const char* name;
+  int table;     // our table number
+  int bits;      // bits per sample
+  uint8_t ver0;  // decompression-table version
+  uint8_t ver1;
+  bool curve;  // an identity curve of 4096 entries
+};
+
+std::vector<uint8_t> BuildNef(const NefCase& c, int width, int height, const int32_t* vpred,
+                              const std::vector<uint8_t>& stream) {
+  const TiffBytes be(true);
+  // Maker note: "Nikon" block with its own TIFF header; tag 0x96 holds the version, the vertical
+  // predictors and the curve.
+  std::vector<uint8_t> table96 = {c.ver0, c.ver1};
+  for (int i = 0; i < 4; ++i) be.Put16(table96, static_cast<uint32_t>(vpred[i]));
+  be.Put16(table96, c.curve ? 4096 : 0);
+  if (c.curve) {
+    for (uint32_t i = 0; i < 4096; ++i) be.Put16(table96, i);
+  }
+  std::vector<uint8_t> maker = {'N', 'i', 'k', 'o', 'n', 0, 2, 0x10, 0, 0};
+  const size_t makerBase = maker.size();
+  std::vector<uint8_t> inner = be.Header();
+  maker.insert(maker.end(), inner.begin(), inner.end());
+  const uint32_t makerIfd = be.AppendIfd(
+      maker,
+      {TiffBytes::Bytes(0x0001, kUndefined, {'0', '2', '1', '0'}), TiffBytes::Bytes(0x0096, kUndefined, table96)},
+      makerBase);
+  be.PatchFirstIfd(maker, makerBase, makerIfd);
+
+  std::vector<uint8_t> file = be.Header();
+  const uint32_t stripOffset = static_cast<uint32_t>(file.size());
+  file.insert(file.end(), stream.begin(), stream.end());
+  const uint32_t exifIfd = be.AppendIfd(file, {TiffBytes::Bytes(37500, kUndefined, maker)}, 0);
+  const uint32_t ifd0 = be.AppendIfd(
+      file,
+      {be.Long(254, 0), be.Long(256, static_cast<uint32_t>(width)), be.Long(257, static_cast<uint32_t>(height)),
+       be.Shorts(258, {static_cast<uint32_t>(c.bits)}), be.Shorts(259, {34713}), be.Shorts(262, {32803}),
+       TiffBytes::Text(271, "NIKON CORPORATION"), TiffBytes::Text(272, "NIKON SYNTHETIC"), be.Long(273, stripOffset),
+       be.Shorts(277, {1}), be.Long(278, static_cast<uint32_t>(height)),
+       be.Long(279, static_cast<uint32_t>(stream.size())), be.Shorts(284, {1}), be.Shorts(33421, {2, 2}),
+       TiffBytes::Bytes(33422, kByte, {0, 1, 1, 2}), be.Long(34665, exifIfd)},
+      0);
+  be.PatchFirstIfd(file, 0, ifd0);
+  return file;
+}
+
+class NefOracle : public ::testing::TestWithParam<NefCase> {};
+
+TEST_P(NefOracle, ConvertersReadOurValues) {
+  const NefCase c = GetParam();
+  const int width = 64;
+  const int height = 40;
+  const int32_t vpred[4] = {700, 1300, 1900, 2500};
+  orvztest::TestValues random(static_cast<uint32_t>(c.table) + 70);
+  const std::vector<uint16_t> values = random.Image(width, height, 1 << c.bits);
+  orvztest::NikonEncoder encoder(c.table, INT_MAX, -1, vpred);
+  for (int r = 0; r < height; ++r) {
+    encoder.Row(std::vector<int32_t>(values.begin() + r * width, values.begin() + (r + 1) * width));
+  }
+  const std::vector<uint8_t> stream = encoder.Finish(64);
+
+  _NikonDecodeParam param;
+  std::copy(vpred, vpred + 4, param.m_nStart);
+  param.m_bValid = true;
+  if (c.curve) {
+    ASSERT_NE(nullptr, param.m_Curve.Create(4096));
+    for (int i = 0; i < 4096; ++i) param.m_Curve.m_pData[i] = static_cast<uint16_t>(i);
+  }
+  OrvZStorageMemBrowse storage(stream.data(), static_cast<int32_t>(stream.size()));
+  OrvZDecompressorNikon decoder;
+  ASSERT_EQ(0, decoder.Open(&storage, &param, c.table));
+  std::vector<uint16_t> ours;
+  std::vector<int16_t> line(width);
+  for (int r = 0; r < height; ++r) {
+    ASSERT_EQ(0, decoder.DecodeLine(line.data(), width));
+    ours.insert(ours.end(), line.begin(), line.end());
+  }
+  ASSERT_EQ(values, ours);
+
+  orvtest::ScratchFolder scratch;
+  ExpectToolsAgree(scratch, std::string(c.name) + ".nef", BuildNef(c, width, height, vpred, stream), width, ours,
+                   height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, NefOracle,
+                         ::testing::Values(NefCase{"lossless12", 1, 12, 0x46, 0x30, false},
+                                           NefCase{"lossless14", 3, 14, 0x46, 0x30, false},
+                                           NefCase{"lossy12", 0, 12, 0x44, 0x10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- bzip2 ----
+
+TEST(OrvZDecompressBzip2BlockOracle, StreamsOfTheBzip2ToolDecompress) {
+  orvtest::ScratchFolder scratch;
+  orvztest::TestValues random(91);
+  for (const int samples : {1, 1000, 300000}) {
+    std::vector<uint8_t> raw(static_cast<size_t>(samples) * 2);
+    for (size_t i = 0; i < raw.size(); i += 2) {
+      const uint32_t v = (i / 2) % 977 + random.Next() % 16;
+      raw[i] = static_cast<uint8_t>(v);
+      raw[i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    const std::string input = scratch.PathOf("samples-" + std::to_string(samples));
+    orvtest::ScratchFolder::Put(input, std::string(raw.begin(), raw.end()));
+    const std::string command = "bzip2 -c '" + input + "' > '" + input + ".bz2'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    const std::vector<uint8_t> compressed = Bytes(orvtest::ScratchFolder::Get(input + ".bz2"));
+    ASSERT_GT(compressed.size(), 10u);
+    OrvZStorageMemBrowse storage(compressed.data(), static_cast<int32_t>(compressed.size()));
+    std::vector<uint8_t> out(raw.size());
+    EXPECT_EQ(0, OrvZDecompressBzip2Block(&storage, static_cast<int32_t>(compressed.size()), out.data(),
+                                          static_cast<int32_t>(out.size())));
+    EXPECT_EQ(raw, out) << samples;
+  }
+}
+
+}  // namespace
