@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -182,18 +183,23 @@ ToolImage RunTool(const orvtest::ScratchFolder& scratch, const std::string& tool
   return image;
 }
 
+// Both converters' unscaled output must equal `ours` (rows of `width` values) in the window the
+// converter shows, from the top left corner: at least `minWidth` columns and `minRows` rows, and no
+// more than `maxRows` rows are compared.
 void ExpectToolsAgree(const orvtest::ScratchFolder& scratch, const std::string& name, const std::vector<uint8_t>& file,
-                      int width, const std::vector<uint16_t>& ours, int rowsToCompare) {
+                      int width, const std::vector<uint16_t>& ours, int minWidth, int minRows, int maxRows) {
   for (const auto& [tool, args] : {std::pair<std::string, std::string>{"dcraw", "-D -4 -T"},
                                    std::pair<std::string, std::string>{"unprocessed_raw", "-T"}}) {
     const ToolImage image = RunTool(scratch, tool, args, name, file);
     ASSERT_TRUE(image.ok) << tool << " on " << name << ": " << image.log;
-    ASSERT_EQ(width, image.width) << tool << " on " << name;
-    ASSERT_GE(image.height, rowsToCompare) << tool << " on " << name;
-    for (int r = 0; r < rowsToCompare; ++r) {
-      for (int x = 0; x < width; ++x) {
-        const size_t i = static_cast<size_t>(r) * width + x;
-        ASSERT_EQ(ours[i], image.samples[i]) << tool << " on " << name << " row " << r << " column " << x;
+    ASSERT_GE(image.width, minWidth) << tool << " on " << name;
+    ASSERT_LE(image.width, width) << tool << " on " << name;
+    ASSERT_GE(image.height, minRows) << tool << " on " << name;
+    const int rows = std::min(image.height, maxRows);
+    for (int r = 0; r < rows; ++r) {
+      for (int x = 0; x < image.width; ++x) {
+        ASSERT_EQ(ours[static_cast<size_t>(r) * width + x], image.samples[static_cast<size_t>(r) * image.width + x])
+            << tool << " on " << name << " row " << r << " column " << x;
       }
     }
   }
@@ -282,14 +288,78 @@ TEST_P(NefOracle, ConvertersReadOurValues) {
   ASSERT_EQ(values, ours);
 
   orvtest::ScratchFolder scratch;
-  ExpectToolsAgree(scratch, std::string(c.name) + ".nef", BuildNef(c, width, height, vpred, stream), width, ours,
-                   height);
+  ExpectToolsAgree(scratch, std::string(c.name) + ".nef", BuildNef(c, width, height, vpred, stream), width, ours, width,
+                   height, height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, NefOracle,
                          ::testing::Values(NefCase{"lossless12", 1, 12, 0x46, 0x30, false},
                                            NefCase{"lossless14", 3, 14, 0x46, 0x30, false},
                                            NefCase{"lossy12", 0, 12, 0x44, 0x10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Sony ----
+
+// The early ARW layout: one little-endian TIFF IFD with the coded strip (compression 32767). The
+// converters decode 8 rows more than the stored height, which is our padded height when the height
+// is 8 more than a multiple of 16.
+std::vector<uint8_t> BuildArw(const std::string& model, int width, int height, const std::vector<uint8_t>& stream) {
+  const TiffBytes le(false);
+  std::vector<uint8_t> file = le.Header();
+  const uint32_t stripOffset = static_cast<uint32_t>(file.size());
+  file.insert(file.end(), stream.begin(), stream.end());
+  const uint32_t ifd0 = le.AppendIfd(
+      file,
+      {le.Long(254, 0), le.Long(256, static_cast<uint32_t>(width)), le.Long(257, static_cast<uint32_t>(height)),
+       le.Shorts(258, {12}), le.Shorts(259, {32767}), le.Shorts(262, {32803}), TiffBytes::Text(271, "SONY"),
+       TiffBytes::Text(272, model), le.Long(273, stripOffset), le.Shorts(277, {1}),
+       le.Long(278, static_cast<uint32_t>(height)), le.Long(279, static_cast<uint32_t>(stream.size())),
+       le.Shorts(284, {1}), le.Shorts(33421, {2, 2}), TiffBytes::Bytes(33422, kByte, {0, 1, 1, 2})},
+      0);
+  le.PatchFirstIfd(file, 0, ifd0);
+  return file;
+}
+
+struct ArwCase {
+  const char* name;
+  const char* model;
+  int minWidth;  // columns the converters must show
+  int minRows;   // rows the converters must show, and compared (the window of the model)
+};
+
+class ArwOracle : public ::testing::TestWithParam<ArwCase> {};
+
+TEST_P(ArwOracle, ConvertersReadOurValuesOfAllButTheLastRow) {
+  const ArwCase c = GetParam();
+  const int width = 60;
+  const int height = 40;  // padded to 48
+  const int padded = 48;
+  const std::vector<uint16_t> values = orvztest::TestValues(81).Image(width, padded, 4096);
+  std::vector<uint8_t> stream = orvztest::EncodeSony(width, padded, values);
+  stream.resize(stream.size() + 64, 0);
+
+  OrvZStorageMemBrowse storage(stream.data(), static_cast<int32_t>(stream.size()));
+  OrvZDecompressorSonyARW decoder;
+  ASSERT_EQ(0, decoder.Open(&storage, (static_cast<uint64_t>(height) << 32) | width, 0, nullptr));
+  ASSERT_EQ(padded, decoder.m_nHeight);
+  std::vector<uint16_t> ours;
+  for (int r = 0; r < padded; ++r) {
+    const uint16_t* row = decoder.GetLine(r);
+    ASSERT_NE(nullptr, row);
+    ours.insert(ours.end(), row, row + width);
+  }
+  ASSERT_TRUE(std::equal(ours.begin(), ours.end() - width, values.begin()));
+
+  orvtest::ScratchFolder scratch;
+  ExpectToolsAgree(scratch, std::string(c.name) + ".arw", BuildArw(c.model, width, height, stream), width, ours,
+                   c.minWidth, c.minRows, c.minRows);
+}
+
+// The model of the layout has a window of its own (56 x 44 from the top left; LibRaw writes the rows
+// below it as zeros); a model without one shows every row, of which all but the last are compared.
+INSTANTIATE_TEST_SUITE_P(Models, ArwOracle,
+                         ::testing::Values(ArwCase{"a100", "DSLR-A100", 56, 44},
+                                           ArwCase{"synthetic", "DSLR-X999", 60, 47}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bzip2 ----
