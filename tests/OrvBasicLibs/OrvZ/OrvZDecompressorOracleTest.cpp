@@ -1,9 +1,10 @@
 // The raw decompressors against independent raw converters (dcraw and LibRaw's unprocessed_raw) as
-// black boxes: synthetic NEF and ARW files are built around streams of the test-side encoders,
+// black boxes: synthetic NEF, CRW and ARW files are built around streams of the test-side encoders,
 // with the make, model and tags the converters need, and the converters' unscaled raw output must
 // equal our decoded values bit for bit. The bzip2 block decompression reads streams made by the
 // bzip2 tool. A missing tool fails the test.
 #include "OrvBasicLibs/OrvZ/OrvZDecompressBzip2Block.h"
+#include "OrvBasicLibs/OrvZ/OrvZDecompressorCanon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorNikon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorSonyARW.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
@@ -296,6 +297,114 @@ INSTANTIATE_TEST_SUITE_P(Tables, NefOracle,
                          ::testing::Values(NefCase{"lossless12", 1, 12, 0x46, 0x30, false},
                                            NefCase{"lossless14", 3, 14, 0x46, 0x30, false},
                                            NefCase{"lossy12", 0, 12, 0x44, 0x10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Canon ----
+
+// A CIFF file: the 26-byte header, the low-bit area (when any), filler up to the blocks (the
+// decoder-table record's block offset is 514 from the end of the header), the blocks, then the
+// root heap's records: make and model, the sensor size and the decoder table.
+std::vector<uint8_t> BuildCrw(int width, int height, const orvztest::CanonStream& stream, uint32_t set) {
+  const TiffBytes le(false);
+  std::vector<uint8_t> file = {'I', 'I'};
+  le.Put32(file, 26);
+  const std::string signature = "HEAPCCDR";
+  file.insert(file.end(), signature.begin(), signature.end());
+  le.Put32(file, 0x00010002);
+  file.resize(26, 0);
+  file.insert(file.end(), stream.lowBits.begin(), stream.lowBits.end());
+  file.resize(file.size() + 514, 0);
+  file.insert(file.end(), stream.blocks.begin(), stream.blocks.end());
+  // The converters decide on low bits from the first 16 KiB of the file (bytes 0xFF followed by
+  // 0 or not from offset 540 on): a stuffed 0xFF behind the blocks, and zeros beyond 16 KiB so that
+  // the probe does not look past the end of the file.
+  file.push_back(0xFF);
+  file.push_back(0x00);
+  file.resize(std::max<size_t>(file.size() + 64, 16384 + 64), 0);
+
+  struct Record {
+    uint16_t type;
+    std::vector<uint8_t> data;
+  };
+  std::vector<Record> records;
+  const std::string names = std::string("Canon") + '\0' + "Canon SYNTHETIC" + '\0';
+  records.push_back({0x080a, std::vector<uint8_t>(names.begin(), names.end())});
+  std::vector<uint8_t> sensor;
+  for (const uint32_t v : {0u, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0u, 0u,
+                           static_cast<uint32_t>(width) - 1, static_cast<uint32_t>(height) - 1, 0u, 0u}) {
+    le.Put16(sensor, v);
+  }
+  records.push_back({0x1031, sensor});
+  std::vector<uint8_t> decoder;
+  for (const uint32_t v : {set, 0u, 514u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) le.Put32(decoder, v);
+  records.push_back({0x1835, decoder});
+
+  // Record data first, then the directory; offsets count from the start of the heap (26).
+  std::vector<uint32_t> offsets;
+  for (const Record& r : records) {
+    offsets.push_back(static_cast<uint32_t>(file.size() - 26));
+    file.insert(file.end(), r.data.begin(), r.data.end());
+    if (file.size() % 2 != 0) file.push_back(0);
+  }
+  const uint32_t directory = static_cast<uint32_t>(file.size() - 26);
+  le.Put16(file, static_cast<uint32_t>(records.size()));
+  for (size_t i = 0; i < records.size(); ++i) {
+    le.Put16(file, records[i].type);
+    le.Put32(file, static_cast<uint32_t>(records[i].data.size()));
+    le.Put32(file, offsets[i]);
+  }
+  le.Put32(file, directory);
+  return file;
+}
+
+struct CrwCase {
+  const char* name;
+  uint32_t set;
+  bool lowBits;
+};
+
+class CrwOracle : public ::testing::TestWithParam<CrwCase> {};
+
+TEST_P(CrwOracle, ConvertersReadOurValues) {
+  const CrwCase c = GetParam();
+  const int width = 64;
+  const int height = 64;
+  std::vector<uint16_t> values = orvztest::TestValues(c.set + 101).Image(width, height, c.lowBits ? 4096 : 1024);
+  // Low-bit bytes 0xFF 0xFF where the converters look for signs of a low-bit area.
+  if (c.lowBits) {
+    for (int p = 2048; p < 2072; ++p) values[p] = static_cast<uint16_t>(values[p] | 3);
+  }
+  const orvztest::CanonStream stream =
+      orvztest::EncodeCanon(OrvZDecompressorCanon::s_FirstTables[c.set], OrvZDecompressorCanon::s_SecondTables[c.set],
+                            width, height, values, c.lowBits);
+  const std::vector<uint8_t> file = BuildCrw(width, height, stream, c.set);
+
+  // Ours, on the same file, from the start of the data behind the header.
+  OrvZStorageMemBrowse storage(file.data(), static_cast<int32_t>(file.size()));
+  storage.Seek(26, OrvZStorage::ORIGIN_START);
+  std::vector<uint32_t> header(12, 0);
+  header[0] = c.set;
+  header[2] = 514;
+  OrvZDecompressorCanon decoder;
+  ASSERT_EQ(0, decoder.Open(&storage, header.data(), 12, nullptr));
+  decoder.m_nCameraId = c.lowBits ? 0x1140000 : 0x1100000;
+  std::vector<uint16_t> ours;
+  std::vector<uint16_t> line(width);
+  for (int r = 0; r < height; ++r) {
+    ASSERT_EQ(0, decoder.GetLine(line.data(), width, height));
+    // Without low bits we deliver the 10-bit values shifted left by 2; the converters do not.
+    for (uint16_t& v : line) v = static_cast<uint16_t>(c.lowBits ? v : v >> 2);
+    ours.insert(ours.end(), line.begin(), line.end());
+  }
+  ASSERT_EQ(values, ours);
+
+  orvtest::ScratchFolder scratch;
+  ExpectToolsAgree(scratch, std::string(c.name) + ".crw", file, width, ours, width, height, height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, CrwOracle,
+                         ::testing::Values(CrwCase{"set0", 0, false}, CrwCase{"set1", 1, false},
+                                           CrwCase{"set2", 2, false}, CrwCase{"set0lowbits", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Sony ----
