@@ -249,7 +249,8 @@ bool OrvZDecompressorCanon::HasLowBits() {
 
 int16_t OrvZDecompressorCanon::GetLine(uint16_t* out, int32_t width, int32_t height) {
   if (m_pStorage == nullptr || m_pTree == nullptr || out == nullptr) return -1;
-  if (width <= 0 || width % 8 != 0) return -1;
+  // Widths whose eight-row buffer or low-bit read cannot be sized in 32 bits are refused.
+  if (width <= 0 || width % 8 != 0 || width > INT32_MAX / 8) return -1;
   if (m_pRows == nullptr) {
     const size_t bytes = sizeof(uint16_t) * 8 * static_cast<size_t>(width);
     m_pRows = static_cast<uint16_t*>(platform::HeapAllocate(bytes));
