@@ -1,15 +1,19 @@
 // Rows per second of the raw decompressors (Nikon, Canon, Sony) on a synthetic 24-megapixel image
 // (6000 x 4000) coded by the test-side encoders, read from memory. The streams are built once per
-// run; each iteration decodes the whole image.
+// run; each iteration decodes the whole image. Beside each, LibRaw's unpack of a synthetic raw file
+// around the same stream, as the yardstick (a file it does not accept is reported as an error).
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorCanon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorNikon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorSonyARW.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "tests/OrvBasicLibs/OrvZ/DecompressorTestEncoders.h"
+#include "tests/OrvBasicLibs/OrvZ/RawFileTestBuilder.h"
 
 #include <benchmark/benchmark.h>
+#include <libraw.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,12 +35,11 @@ const std::vector<uint8_t>& NikonStream() {
   return stream;
 }
 
-const std::vector<uint8_t>& CanonStream() {
-  static const std::vector<uint8_t> stream = [] {
+const orvztest::CanonStream& CanonStream() {
+  static const orvztest::CanonStream stream = [] {
     const std::vector<uint16_t> values = orvztest::TestValues(2).Image(kWidth, kHeight, 1024);
     return orvztest::EncodeCanon(OrvZDecompressorCanon::s_FirstTables[1], OrvZDecompressorCanon::s_SecondTables[1],
-                                 kWidth, kHeight, values, false)
-        .blocks;
+                                 kWidth, kHeight, values, false);
   }();
   return stream;
 }
@@ -68,7 +71,7 @@ void BM_Nikon(benchmark::State& state) {
 BENCHMARK(BM_Nikon)->Unit(benchmark::kMillisecond);
 
 void BM_Canon(benchmark::State& state) {
-  const std::vector<uint8_t>& stream = CanonStream();
+  const std::vector<uint8_t>& stream = CanonStream().blocks;
   std::vector<uint32_t> header(12, 0);
   header[0] = 1;
   std::vector<uint16_t> line(kWidth);
@@ -96,5 +99,41 @@ void BM_SonyARW(benchmark::State& state) {
   SetRows(state);
 }
 BENCHMARK(BM_SonyARW)->Unit(benchmark::kMillisecond);
+
+// LibRaw's unpack of `file`, in rows per second of the same image.
+void LibRawUnpack(benchmark::State& state, const std::vector<uint8_t>& file) {
+  for (auto _ : state) {
+    auto raw = std::make_unique<LibRaw>();
+    if (raw->open_buffer(const_cast<uint8_t*>(file.data()), file.size()) != LIBRAW_SUCCESS ||
+        raw->unpack() != LIBRAW_SUCCESS) {
+      state.SkipWithError("LibRaw does not accept the synthetic file");
+      return;
+    }
+    benchmark::DoNotOptimize(raw->imgdata.rawdata.raw_image);
+  }
+  SetRows(state);
+}
+
+void BM_LibRawNikon(benchmark::State& state) {
+  static const std::vector<uint8_t> file = [] {
+    const int32_t vpred[4] = {0, 0, 0, 0};
+    return orvztest::BuildNef(12, 0x46, 0x30, false, kWidth, kHeight, vpred, NikonStream());
+  }();
+  LibRawUnpack(state, file);
+}
+BENCHMARK(BM_LibRawNikon)->Unit(benchmark::kMillisecond);
+
+void BM_LibRawCanon(benchmark::State& state) {
+  static const std::vector<uint8_t> file = orvztest::BuildCrw(kWidth, kHeight, CanonStream(), 1);
+  LibRawUnpack(state, file);
+}
+BENCHMARK(BM_LibRawCanon)->Unit(benchmark::kMillisecond);
+
+void BM_LibRawSonyARW(benchmark::State& state) {
+  // A stored height 8 less than the padded one: the layout decodes 8 rows more than it stores.
+  static const std::vector<uint8_t> file = orvztest::BuildArw("DSLR-X999", kWidth, kHeight - 8, SonyStream());
+  LibRawUnpack(state, file);
+}
+BENCHMARK(BM_LibRawSonyARW)->Unit(benchmark::kMillisecond);
 
 }  // namespace
