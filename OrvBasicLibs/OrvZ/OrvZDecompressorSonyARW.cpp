@@ -130,6 +130,8 @@ bool OrvZDecompressorSonyARW::DropBits(int32_t n) {
 
 int16_t OrvZDecompressorSonyARW::DecodeAll() {
   if (!m_bOpen) return -1;
+  // An image once published stays: readers may hold its rows.
+  if (m_pImageData.load(std::memory_order_acquire) != nullptr) return 0;
   const int64_t count = int64_t{m_nWidth} * m_nHeight;
   if (count > INT32_MAX) return -3;
   auto* image = new (std::nothrow) OrvZDCSonyARWBuffer();

@@ -56,8 +56,9 @@ class OrvZDecompressorSonyARW : public OrvZObjContents, public OrvZSemaphoreX {
   virtual const uint16_t* GetLine(int32_t row);
   // Releases the image; -1 when not open, else 0.
   virtual int16_t Close();
-  // Decodes the whole image. 0; 1 when cancelled; -3 when the image cannot be allocated; -10605
-  // when a code needed bits behind the end of the data.
+  // Decodes the whole image (nothing when it is decoded already). 0; 1 when cancelled; -3 when the
+  // image cannot be allocated; -10605 when a code needed bits behind the end of the data; -1 when
+  // not open. GetLine calls it under the decoder's lock; a direct caller serialises it itself.
   virtual int16_t DecodeAll();
 
   // The process-wide table, built on first use; null when memory is short.

@@ -63,7 +63,11 @@ TEST(OrvZDecompressorSonyARW, DecodesTheEncodersImageWithThePaddedHeight) {
   EXPECT_EQ(expected, Rows(decoder, width, padded));
   EXPECT_EQ(nullptr, decoder.GetLine(padded));
   EXPECT_EQ(nullptr, decoder.GetLine(-1));
-  EXPECT_EQ(decoder.GetLine(5), decoder.GetLine(5));
+  const uint16_t* row5 = decoder.GetLine(5);
+  EXPECT_EQ(row5, decoder.GetLine(5));
+  // A second decode keeps the published image, whose rows others may hold.
+  EXPECT_EQ(0, decoder.DecodeAll());
+  EXPECT_EQ(row5, decoder.GetLine(5));
 }
 
 TEST(OrvZDecompressorSonyARW, LongAndExtremeDifferencesRoundTrip) {
