@@ -39,10 +39,10 @@ uint32_t OrvZCPUGetFeatureFlags() {
     uint32_t mask;
   };
   const Feature features[] = {
-      {leaf1.edx, 0, ORVZ_CPU_FPU},   {leaf1.edx, 15, ORVZ_CPU_CMOV},      {leaf1.edx, 23, ORVZ_CPU_MMX},
-      {leaf1.edx, 25, ORVZ_CPU_SSE},  {leaf1.edx, 8, ORVZ_CPU_CMPXCHG8B},  {leaf1.edx, 28, ORVZ_CPU_HTT},
-      {leaf1.edx, 26, ORVZ_CPU_SSE2}, {leaf1.edx, 27, ORVZ_CPU_SELFSNOOP}, {leaf1.ecx, 0, ORVZ_CPU_SSE3},
-      {leaf1.ecx, 9, ORVZ_CPU_SSSE3}, {leaf1.ecx, 19, ORVZ_CPU_SSE41},     {leaf1.ecx, 20, ORVZ_CPU_SSE42},
+      {leaf1.edx, 0, ORVZ_CPU_FPU},       {leaf1.edx, 15, ORVZ_CPU_CMOV},      {leaf1.edx, 23, ORVZ_CPU_MMX},
+      {leaf1.edx, 25, ORVZ_CPU_SSE},      {leaf1.edx, 8, ORVZ_CPU_CMPXCHG8B},  {leaf1.edx, 28, ORVZ_CPU_HTT},
+      {leaf1.edx, 26, ORVZ_CPU_SSE2},     {leaf1.edx, 27, ORVZ_CPU_SELFSNOOP}, {leaf1.ecx, 0, ORVZ_CPU_SSE3},
+      {leaf1.ecx, 9, ORVZ_CPU_SSSE3},     {leaf1.ecx, 19, ORVZ_CPU_SSE41},     {leaf1.ecx, 20, ORVZ_CPU_SSE42},
   };
   for (const Feature& f : features) {
     if (Bit(f.reg, f.bit)) flags |= f.mask;

@@ -100,23 +100,21 @@ TEST_P(OrvZCPUWideTest, WideRegistersCountOnlyWhenTheSystemSavesThem) {
 constexpr uint32_t kAvx2 = 1u << 5;
 constexpr uint32_t kAvx512 = (1u << 16) | (1u << 30);
 
-INSTANTIATE_TEST_SUITE_P(Table, OrvZCPUWideTest,
-                         ::testing::Values(WideCase{"all enabled", true, true, kAvx2 | kAvx512, 0xE7,
-                                                    ORVZ_CPU_AVX | ORVZ_CPU_AVX2 | ORVZ_CPU_AVX512},
-                                           WideCase{"AVX2 without OSXSAVE", false, true, kAvx2, 0x7, 0},
-                                           WideCase{"YMM state not saved", true, true, kAvx2, 0x3, 0},
-                                           WideCase{"AVX2 only", true, false, kAvx2, 0x7, ORVZ_CPU_AVX2},
-                                           WideCase{"AVX-512 state not saved", true, true, kAvx2 | kAvx512, 0x7,
-                                                    ORVZ_CPU_AVX | ORVZ_CPU_AVX2},
-                                           WideCase{"AVX-512 F without BW", true, true, kAvx2 | (1u << 16), 0xE7,
-                                                    ORVZ_CPU_AVX | ORVZ_CPU_AVX2}),
-                         [](const ::testing::TestParamInfo<WideCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrvZCPUWideTest,
+    ::testing::Values(WideCase{"all enabled", true, true, kAvx2 | kAvx512, 0xE7, ORVZ_CPU_AVX | ORVZ_CPU_AVX2 | ORVZ_CPU_AVX512},
+                      WideCase{"AVX2 without OSXSAVE", false, true, kAvx2, 0x7, 0},
+                      WideCase{"YMM state not saved", true, true, kAvx2, 0x3, 0},
+                      WideCase{"AVX2 only", true, false, kAvx2, 0x7, ORVZ_CPU_AVX2},
+                      WideCase{"AVX-512 state not saved", true, true, kAvx2 | kAvx512, 0x7, ORVZ_CPU_AVX | ORVZ_CPU_AVX2},
+                      WideCase{"AVX-512 F without BW", true, true, kAvx2 | (1u << 16), 0xE7, ORVZ_CPU_AVX | ORVZ_CPU_AVX2}),
+    [](const ::testing::TestParamInfo<WideCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
 
 TEST(OrvZCPUTest, VendorCodes) {
   const std::pair<const char*, uint32_t> vendors[] = {
