@@ -129,6 +129,9 @@ int32_t OrvZDIB::ReadBMP(OrvZDIB* bitmap, OrvZStorage* storage) {
   // header (inside the larger headers, after the 40-byte one); the palette after the whole header.
   const int64_t masksAt = 14 + 40;
   if (compression == BI_BITFIELDS && masksAt + 12 > fileSize) return ERR_NOT_BITMAP;
+  // A 40-byte header that announces masks but lets the pixel data start where they would be has
+  // none: its pixels must not be read as masks.
+  if (compression == BI_BITFIELDS && headerSize == 40 && dataOffset < masksAt + 12) return ERR_NOT_BITMAP;
   int64_t paletteAt = 14 + static_cast<int64_t>(headerSize);
   if (headerSize == 40 && compression == BI_BITFIELDS) paletteAt += 12;
   const int64_t entryBytes = core ? 3 : 4;
