@@ -341,3 +341,20 @@ TEST(OrvZDIBReadBMPTest, FillChannels) {
   EXPECT_EQ(OrvZDIB::FillChannels(&empty, OrvZRect(0, 0, 2, 2), 0, 0xFF), -10001);
   EXPECT_EQ(OrvZDIB::FillChannels(&empty, OrvZRect(0, 0, 2, 2), 0, 0), 0);
 }
+
+TEST(OrvZDIBReadBMPTest, WideDepthsOfTheSystem) {
+  OrvZDIB dib;
+  BmpSpec s;
+  s.width = 1;
+  s.height = 1;
+  s.bits = 64;  // rows of 8 w bytes
+  s.pixels = {0x10, 0, 0x20, 0, 0x30, 0, 0x40, 0};
+  ASSERT_EQ(Read(&dib, MakeBmp(s)), 0);
+  EXPECT_EQ(dib.GetPixelColour(0, 0), Colour(1, 2, 3, 4));
+  s.bits = 48;
+  s.pixels = {0x10, 0, 0x20, 0, 0xFF, 0xFF, 0, 0};
+  ASSERT_EQ(Read(&dib, MakeBmp(s)), 0);
+  EXPECT_EQ(dib.GetPixelColour(0, 0), Colour(1, 2, 255));
+  s.bits = 12;
+  EXPECT_EQ(Read(&dib, MakeBmp(s)), -10005);
+}
