@@ -1,7 +1,10 @@
 #include "platform/Cpuid.h"
 
 #include <atomic>
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#define ORV_HAS_CPUID 1
+#endif
 
 namespace platform {
 namespace {
@@ -10,17 +13,27 @@ class ProcessorCpuid final : public CpuidSource {
  public:
   CpuidRegisters Query(uint32_t leaf, uint32_t subleaf) override {
     CpuidRegisters r;
+#if ORV_HAS_CPUID
     // A leaf above the processor's maximum reads as zeros (the instruction would repeat the highest one).
     uint32_t max = __get_cpuid_max(leaf & 0x80000000u, nullptr);
     if (max == 0 || leaf > max) return r;
     __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
+#else
+    // Without the instruction every leaf reads as zeros: no vendor, no features.
+    (void)leaf;
+    (void)subleaf;
+#endif
     return r;
   }
 
   uint64_t ReadXcr(uint32_t index) override {
     uint32_t lo = 0;
     uint32_t hi = 0;
+#if ORV_HAS_CPUID
     __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(index));
+#else
+    (void)index;
+#endif
     return (static_cast<uint64_t>(hi) << 32) | lo;
   }
 };

@@ -107,7 +107,47 @@ int32_t OrvZSSE2() { return ComputeFlag(g_sse2, ORVZ_CPU_SSE2); }
 int32_t OrvZCPUHasAVX2() { return ComputeFlag(g_avx2, ORVZ_CPU_AVX2); }
 int32_t OrvZCPUHasSSE42() { return ComputeFlag(g_sse42, ORVZ_CPU_SSE42); }
 
-uint32_t OrvZCPUIdentify() { return OrvZCPUGetFeatureFlags() | OrvZCPUGetVendor() | OrvZCPUGetAMDExtFlags(); }
+uint32_t OrvZCPUClassOf(uint32_t vendor, uint32_t signature) {
+  const uint32_t model = (signature >> 4) & 0xF;
+  const uint32_t family = (signature >> 8) & 0xF;
+  const uint32_t type = (signature >> 12) & 0x3;
+  const uint32_t unknown = family >= 6 ? 0x0F : 0;
+  switch (vendor) {
+    case ORVZ_CPU_VENDOR_INTEL:
+      if (family >= 4 && family <= 6) return family - 2;  // 2, 3, 4
+      return family >= 7 ? 0x0F : 0;
+    case ORVZ_CPU_VENDOR_AMD:
+      if (type == 0 && family == 4) return 0x40;
+      if (type == 0 && family == 5 && model <= 3) return 0x50;
+      if (type == 0 && family == 5 && model >= 6 && model <= 9) return 0x60;
+      if (type == 0 && family == 6 && (model == 1 || model == 2)) return 0xA0;
+      return unknown;
+    case ORVZ_CPU_VENDOR_CYRIX:
+      if (family >= 4 && family <= 6) return (family - 3) << 4;  // 0x10, 0x20, 0x30
+      return family >= 7 ? 0x0F : 0;
+    case ORVZ_CPU_VENDOR_CENTAUR:
+      if (type == 0 && family == 5 && (model == 4 || model == 8)) return 0x70;
+      return unknown;
+    case ORVZ_CPU_VENDOR_RISE:
+      if (type == 0 && family == 5 && model == 0) return 0x90;
+      return unknown;
+    default:
+      return 0;
+  }
+}
+
+OrvZCPUVendorClass OrvZCPUGetVendorClass(uint32_t word) {
+  return {(word & ORVZ_CPU_VENDOR_FIELD) >> ORVZ_CPU_VENDOR_SHIFT, word & ORVZ_CPU_CLASS_FIELD};
+}
+
+uint32_t OrvZCPUIdentify() {
+  const uint32_t vendor = OrvZCPUGetVendor();
+  const uint32_t signature = platform::Cpuid(1, 0).eax;
+  const uint32_t word = (vendor << ORVZ_CPU_VENDOR_SHIFT) | OrvZCPUClassOf(vendor, signature) |
+                        OrvZCPUGetFeatureFlags() | OrvZCPUGetAMDExtFlags();
+  g_info.store(word, std::memory_order_relaxed);
+  return word;
+}
 
 uint32_t OrvZCPUGetInfo() {
   if (!g_infoComputed.load(std::memory_order_acquire)) return OrvZCPURefreshInfo();
@@ -115,8 +155,7 @@ uint32_t OrvZCPUGetInfo() {
 }
 
 uint32_t OrvZCPURefreshInfo() {
-  const uint32_t info = OrvZCPUIdentify();
-  g_info.store(info, std::memory_order_relaxed);
+  const uint32_t word = OrvZCPUIdentify();
   g_infoComputed.store(true, std::memory_order_release);
-  return info;
+  return word;
 }

@@ -25,15 +25,31 @@ inline constexpr uint32_t ORVZ_CPU_AVX2 = 0x2000000;
 inline constexpr uint32_t ORVZ_CPU_AVX512 = 0x4000000;  // AVX-512 F and BW
 
 // Vendor codes.
-inline constexpr uint32_t ORVZ_CPU_VENDOR_INTEL = 0x1000000;
-inline constexpr uint32_t ORVZ_CPU_VENDOR_AMD = 0x2000000;
-inline constexpr uint32_t ORVZ_CPU_VENDOR_CYRIX = 0x3000000;
-inline constexpr uint32_t ORVZ_CPU_VENDOR_CENTAUR = 0x4000000;
-inline constexpr uint32_t ORVZ_CPU_VENDOR_RISE = 0x5000000;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_INTEL = 1;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_AMD = 2;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_CYRIX = 3;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_CENTAUR = 4;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_RISE = 5;
+
+// The processor word: class code in bits 0-7, the feature flags (bits 8-26, with the AMD extended
+// flags in bits 13 and 22) and the vendor code in bits 28-31. The vendor sits above the flags so
+// that it never reads as AVX, AVX2 or AVX-512 (bits 24-26) and those never change the vendor.
+inline constexpr int ORVZ_CPU_VENDOR_SHIFT = 28;
+inline constexpr uint32_t ORVZ_CPU_VENDOR_FIELD = 0xF0000000u;
+inline constexpr uint32_t ORVZ_CPU_CLASS_FIELD = 0xFFu;
+
+struct OrvZCPUVendorClass {
+  uint32_t vendor;     // ORVZ_CPU_VENDOR_*, 0 unknown
+  uint32_t classCode;  // processor generation of the vendor, 0 unknown, 0x0F newer than known
+};
+// Vendor and class of a processor word (the one reading of both fields).
+OrvZCPUVendorClass OrvZCPUGetVendorClass(uint32_t word);
+// The class code of a vendor code and a CPUID leaf 1 EAX signature (base family, model and type).
+uint32_t OrvZCPUClassOf(uint32_t vendor, uint32_t signature);
 
 // The feature word, computed afresh on every call.
 uint32_t OrvZCPUGetFeatureFlags();
-// The vendor code of CPUID leaf 0 (0 for an unknown vendor).
+// The vendor code (ORVZ_CPU_VENDOR_*) of CPUID leaf 0 (0 for an unknown vendor).
 uint32_t OrvZCPUGetVendor();
 // 3DNow! and SSE4A of an AMD processor; 0 for other vendors.
 uint32_t OrvZCPUGetAMDExtFlags();
@@ -49,9 +65,10 @@ int32_t OrvZSSE2();
 int32_t OrvZCPUHasAVX2();
 int32_t OrvZCPUHasSSE42();
 
-// Processor identification: the feature word OR the vendor code OR the AMD extended flags.
+// The processor word (layout above), computed afresh; stored in the cached word before it is
+// returned.
 uint32_t OrvZCPUIdentify();
-// The identification, computed on the first call and then answered from the cache.
+// The processor word: the first call runs OrvZCPUIdentify, later calls answer from the cache.
 uint32_t OrvZCPUGetInfo();
-// Computes the identification again and stores it in the cache.
+// Runs OrvZCPUIdentify again (which refreshes the cache) and marks the cache computed.
 uint32_t OrvZCPURefreshInfo();

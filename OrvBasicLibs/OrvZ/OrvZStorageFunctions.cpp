@@ -37,3 +37,30 @@ OrvZStorageFile* OrvZCreateStorageFile(const char* path) {
     return nullptr;
   }
 }
+
+int32_t OrvZStorageSkip(OrvZStorage* storage, int32_t length) {
+  if (storage == nullptr || length < 0) return OrvZStorage::STATUS_FAILED;
+  if (length == 0) return 0;
+  const int32_t caps = storage->GetCapabilities();
+  if ((caps & OrvZStorage::CAN_SEEK) != 0 && (caps & OrvZStorage::SIZE_KNOWN) != 0) {
+    const int64_t position = storage->GetPosition();
+    const int64_t size = storage->GetSize();
+    if (position + length > size) {
+      storage->Seek(static_cast<int32_t>(size), OrvZStorage::ORIGIN_START);
+      return OrvZStorage::ERR_END_OF_DATA;
+    }
+    const int32_t status = storage->Seek(static_cast<int32_t>(position + length), OrvZStorage::ORIGIN_START);
+    if (status != 0) return status;
+    return storage->GetPosition() == position + length ? 0 : OrvZStorage::ERR_SEEK;
+  }
+  uint8_t piece[4096];
+  int32_t left = length;
+  while (left > 0) {
+    int32_t n = std::min<int32_t>(left, sizeof(piece));
+    const int32_t status = storage->Read(piece, &n);
+    if (status != 0) return status;
+    if (n <= 0) return OrvZStorage::ERR_END_OF_DATA;
+    left -= n;
+  }
+  return 0;
+}

@@ -1,5 +1,5 @@
-// Free functions beside the byte stream: copying between two streams, and making the file stream
-// of a path.
+// Free functions beside the byte stream: copying between two streams, passing over a section, and
+// making the file stream of a path.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +16,10 @@ int32_t OrvZCopyStorage(OrvZStorage* source, OrvZStorage* destination, int32_t c
 // A new, unopened file stream for the path text (a marked wide path, or the file system's byte
 // name), owned by the caller; null when it cannot be allocated.
 OrvZStorageFile* OrvZCreateStorageFile(const char* path);
+
+// Passes over `length` bytes from the position, a section whose length comes from a file: by a seek
+// where the stream can seek and knows its size, else by reading small pieces, never by loading the
+// section into memory (the length is the file's claim). 0 when all were passed; -1 for a null stream
+// or a negative length (nothing read); ERR_END_OF_DATA of OrvZStorage when the stream ends first
+// (the position then stands at the end); a seek or read status otherwise.
+int32_t OrvZStorageSkip(OrvZStorage* storage, int32_t length);

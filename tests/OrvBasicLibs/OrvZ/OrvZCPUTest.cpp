@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <map>
 #include <utility>
@@ -167,8 +168,8 @@ TEST(OrvZCPUTest, CachedIdentificationIsRefreshedOnRequest) {
     TableCpuid cpu;
     cpu.SetVendor("GenuineIntel");
     EXPECT_EQ(OrvZCPUGetInfo(), real);  // answered from the cache
-    EXPECT_EQ(OrvZCPURefreshInfo(), ORVZ_CPU_ALWAYS | ORVZ_CPU_VENDOR_INTEL);
-    EXPECT_EQ(OrvZCPUGetInfo(), ORVZ_CPU_ALWAYS | ORVZ_CPU_VENDOR_INTEL);
+    EXPECT_EQ(OrvZCPURefreshInfo(), ORVZ_CPU_ALWAYS | ORVZ_CPU_VENDOR_INTEL << ORVZ_CPU_VENDOR_SHIFT);
+    EXPECT_EQ(OrvZCPUGetInfo(), ORVZ_CPU_ALWAYS | ORVZ_CPU_VENDOR_INTEL << ORVZ_CPU_VENDOR_SHIFT);
   }
   EXPECT_EQ(OrvZCPURefreshInfo(), real);
 }
@@ -177,4 +178,102 @@ TEST(OrvZCPUTest, ThisMachineHasSse2) {
   // Every x86-64 processor has SSE2; the flag is settled once per process.
   EXPECT_EQ(OrvZSSE2(), 1);
   EXPECT_TRUE(OrvZCPUGetFeatureFlags() & ORVZ_CPU_SSE2);
+}
+
+namespace {
+
+platform::CpuidRegisters Signature(uint32_t type, uint32_t family, uint32_t model) {
+  platform::CpuidRegisters r{};
+  r.eax = type << 12 | family << 8 | model << 4;
+  return r;
+}
+
+}  // namespace
+
+TEST(OrvZCPUTest, ClassCodesOfTheVendors) {
+  struct Row {
+    const char* vendor;
+    uint32_t code;
+    uint32_t type, family, model;
+    uint32_t classCode;
+  };
+  const Row rows[] = {
+      {"GenuineIntel", 1, 0, 4, 0, 2},    {"GenuineIntel", 1, 0, 5, 9, 3},     {"GenuineIntel", 1, 2, 6, 15, 4},
+      {"GenuineIntel", 1, 0, 3, 0, 0},    {"GenuineIntel", 1, 0, 15, 1, 0x0F}, {"AuthenticAMD", 2, 0, 4, 7, 0x40},
+      {"AuthenticAMD", 2, 0, 5, 3, 0x50}, {"AuthenticAMD", 2, 0, 5, 4, 0},     {"AuthenticAMD", 2, 0, 5, 5, 0},
+      {"AuthenticAMD", 2, 0, 5, 6, 0x60}, {"AuthenticAMD", 2, 0, 6, 2, 0xA0},  {"AuthenticAMD", 2, 0, 6, 3, 0x0F},
+      {"AuthenticAMD", 2, 1, 4, 0, 0},    {"AuthenticAMD", 2, 0, 15, 0, 0x0F}, {"CyrixInstead", 3, 3, 4, 0, 0x10},
+      {"CyrixInstead", 3, 0, 6, 9, 0x30}, {"CyrixInstead", 3, 0, 9, 0, 0x0F},  {"CentaurHauls", 4, 0, 5, 8, 0x70},
+      {"CentaurHauls", 4, 0, 5, 5, 0},    {"CentaurHauls", 4, 0, 6, 4, 0x0F},  {"RiseRiseRise", 5, 0, 5, 0, 0x90},
+      {"RiseRiseRise", 5, 1, 5, 0, 0},    {"RiseRiseRise", 5, 0, 7, 0, 0x0F},  {"HygonGenuine", 0, 0, 6, 1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.vendor) + " " + std::to_string(row.family) + "/" + std::to_string(row.model));
+    TableCpuid cpu;
+    cpu.SetVendor(row.vendor);
+    cpu.Set(1, 0, Signature(row.type, row.family, row.model));
+    const uint32_t word = OrvZCPUIdentify();
+    const OrvZCPUVendorClass vc = OrvZCPUGetVendorClass(word);
+    EXPECT_EQ(vc.vendor, row.code);
+    EXPECT_EQ(vc.classCode, row.classCode);
+    EXPECT_NE(word & ORVZ_CPU_ALWAYS, 0u);
+    if (row.code == 0) {
+      EXPECT_EQ(word, OrvZCPUGetFeatureFlags() | row.classCode);
+    }
+  }
+}
+
+TEST(OrvZCPUTest, VendorNeverReadsAsWideRegisterFlags) {
+  TableCpuid cpu;
+  cpu.SetVendor("RiseRiseRise");  // code 5: bits 0 and 2 of the field
+  cpu.Set(1, 0, Signature(0, 5, 0));
+  EXPECT_EQ(OrvZCPUIdentify() & (ORVZ_CPU_AVX | ORVZ_CPU_AVX2 | ORVZ_CPU_AVX512), 0u);
+  // And a processor with all three flags keeps its vendor.
+  platform::CpuidRegisters leaf1 = Signature(0, 6, 1);
+  leaf1.ecx = kOsxsave | kAvx;
+  cpu.Set(1, 0, leaf1);
+  platform::CpuidRegisters leaf7{};
+  leaf7.ebx = (1u << 5) | (1u << 16) | (1u << 30);
+  cpu.Set(7, 0, leaf7);
+  cpu.m_xcr0 = 0xE6;
+  cpu.SetVendor("GenuineIntel");
+  const uint32_t word = OrvZCPUIdentify();
+  EXPECT_EQ(word & (ORVZ_CPU_AVX | ORVZ_CPU_AVX2 | ORVZ_CPU_AVX512), ORVZ_CPU_AVX | ORVZ_CPU_AVX2 | ORVZ_CPU_AVX512);
+  EXPECT_EQ(OrvZCPUGetVendorClass(word).vendor, ORVZ_CPU_VENDOR_INTEL);
+  EXPECT_EQ(OrvZCPUGetVendorClass(word).classCode, 4u);
+}
+
+TEST(OrvZCPUTest, IdentifyStoresTheCachedWord) {
+  OrvZCPUGetInfo();  // the cache is computed
+  {
+    TableCpuid cpu;
+    cpu.SetVendor("CyrixInstead");
+    cpu.Set(1, 0, Signature(0, 5, 0));
+    const uint32_t word = OrvZCPUIdentify();
+    EXPECT_EQ(OrvZCPUGetInfo(), word);
+  }
+  OrvZCPURefreshInfo();
+}
+
+TEST(OrvZCPUTest, ThisMachineAgreesWithTheSystem) {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  ASSERT_TRUE(cpuinfo.good());
+  std::string line;
+  std::string flags;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("flags", 0) == 0) {
+      flags = " " + line.substr(line.find(':') + 1) + " ";
+      break;
+    }
+  }
+  ASSERT_FALSE(flags.empty());
+  const uint32_t word = OrvZCPURefreshInfo();
+  EXPECT_EQ((word & ORVZ_CPU_MMX) != 0, flags.find(" mmx ") != std::string::npos);
+  EXPECT_EQ((word & ORVZ_CPU_SSE) != 0, flags.find(" sse ") != std::string::npos);
+  EXPECT_EQ((word & ORVZ_CPU_SSE2) != 0, flags.find(" sse2 ") != std::string::npos);
+  const uint32_t vendor = OrvZCPUGetVendorClass(word).vendor;
+  if (flags.find(" avx ") != std::string::npos) {
+    EXPECT_NE(word & ORVZ_CPU_AVX, 0u);
+  }
+  EXPECT_EQ(vendor, OrvZCPUGetVendor());
 }
