@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.m_bPadAtEnd = (kind & 1) != 0;
     OrvBHJReadBitBuffer bits(&buffer);
     static const OrvBHJScanParams kScans[6] = {{0, 63, 0, 0}, {0, 63, 0, 0}, {0, 0, 0, 1},
-                                               {0, 0, 1, 0}, {1, 63, 0, 2}, {1, 63, 2, 1}};
+                                               {0, 0, 1, 0},  {1, 63, 0, 2}, {1, 63, 2, 1}};
     OrvBHJScanParams scan = kScans[pass];
     OrvBHJHuffmanDecoder decoder;
     decoder.Setup(&bits, &scan, &dc, &ac, pass == 1);

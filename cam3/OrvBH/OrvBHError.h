@@ -15,13 +15,13 @@ struct OrvBHError {
   static constexpr int32_t KIND_MARKER = 2;
 
   // Codes of the input buffers and tables.
-  static constexpr int32_t ERR_SEGMENT = 4098;       // segment length of 2 or less; read past a segment
-  static constexpr int32_t ERR_NO_MEMORY = 4101;     // buffer memory could not be allocated
-  static constexpr int32_t PROBLEM_NO_DATA = 8197;   // end of data (after the one padding, if allowed)
-  static constexpr int32_t PROBLEM_NO_MARKER = 8199; // marker search passed its limit
-  static constexpr int32_t PROBLEM_SOURCE_1 = 8200;  // the source reported status 1
-  static constexpr int32_t PROBLEM_SOURCE = 8201;    // the source reported another status
-  static constexpr int32_t PROBLEM_CORRUPT = 0x2000; // corrupt entropy-coded data
+  static constexpr int32_t ERR_SEGMENT = 4098;        // segment length of 2 or less; read past a segment
+  static constexpr int32_t ERR_NO_MEMORY = 4101;      // buffer memory could not be allocated
+  static constexpr int32_t PROBLEM_NO_DATA = 8197;    // end of data (after the one padding, if allowed)
+  static constexpr int32_t PROBLEM_NO_MARKER = 8199;  // marker search passed its limit
+  static constexpr int32_t PROBLEM_SOURCE_1 = 8200;   // the source reported status 1
+  static constexpr int32_t PROBLEM_SOURCE = 8201;     // the source reported another status
+  static constexpr int32_t PROBLEM_CORRUPT = 0x2000;  // corrupt entropy-coded data
   static constexpr int32_t PROBLEM_MEMORY_END = 0x2005;
 
   int32_t m_nCode = 0;

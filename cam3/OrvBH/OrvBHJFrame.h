@@ -1,6 +1,6 @@
 // The records the JPEG header parser fills: the frame header (SOFn, with DRI's restart interval and
 // the MCU grid derived from the sampling factors), the scan header (SOS) and a Huffman table
-// specification as it stands in a DHT segment. Plain records, shared by the decoders of the codec.
+// definition as it stands in a DHT segment. Plain records, shared by the decoders of the codec.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,11 @@ struct OrvBHJHuffSpec {
 
 struct OrvBHJFrameComponent {
   int32_t m_nId = 0;
-  int32_t m_nH = 1;     // horizontal sampling factor
-  int32_t m_nV = 1;     // vertical sampling factor
-  int32_t m_nTq = 0;    // quantisation table selector
-  int32_t m_nTd = 0;    // DC (lossless: difference) table selector, from the scan
-  int32_t m_nTa = 0;    // AC table selector, from the scan
+  int32_t m_nH = 1;   // horizontal sampling factor
+  int32_t m_nV = 1;   // vertical sampling factor
+  int32_t m_nTq = 0;  // quantisation table selector
+  int32_t m_nTd = 0;  // DC (lossless: difference) table selector, from the scan
+  int32_t m_nTa = 0;  // AC table selector, from the scan
   bool m_bInScan = false;
 };
 
@@ -40,9 +40,9 @@ struct OrvBHJFrame {
 };
 
 struct OrvBHJScan {
-  int32_t m_nComponents = 0;  // Ns
+  int32_t m_nComponents = 0;                               // Ns
   int32_t m_nCompIndex[OrvBHJFrame::MAX_COMPONENTS] = {};  // frame component of each scan component
-  int32_t m_nSs = 0;  // lossless: predictor selection value
+  int32_t m_nSs = 0;                                       // lossless: predictor selection value
   int32_t m_nSe = 0;
   int32_t m_nAh = 0;
   int32_t m_nAl = 0;  // lossless: point transform

@@ -21,12 +21,29 @@ uint16_t Clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp(value,
 // Component counts that each decoding type accepts at opening.
 bool ComponentsFit(int32_t type, int32_t nf) {
   switch (type) {
-    case 0: case 2: case 5: case 8: case 16: return nf == 2;
-    case 1: case 4: case 6: case 9: return nf == 2 || nf == 4;
-    case 3: return nf >= 1 && nf <= 3;
-    case 7: case 11: case 12: case 13: case 15: return nf == 3;
-    case 18: return nf == 4;
-    default: return true;
+    case 0:
+    case 2:
+    case 5:
+    case 8:
+    case 16:
+      return nf == 2;
+    case 1:
+    case 4:
+    case 6:
+    case 9:
+      return nf == 2 || nf == 4;
+    case 3:
+      return nf >= 1 && nf <= 3;
+    case 7:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+      return nf == 3;
+    case 18:
+      return nf == 4;
+    default:
+      return true;
   }
 }
 
@@ -169,8 +186,7 @@ bool OrvBHJLossLessDecoder::OpenSigma(OrvZStorage* storage, uint64_t size, const
 }
 
 bool OrvBHJLossLessDecoder::OpenPentax(OrvZStorage* storage, uint64_t size, const uint8_t* codeLengths,
-                                       const uint16_t* codes, int32_t codeCount, int32_t initialValue,
-                                       int32_t length) {
+                                       const uint16_t* codes, int32_t codeCount, int32_t initialValue, int32_t length) {
   if (codeLengths == nullptr || codes == nullptr || codeCount < 1 || codeCount > 16) return false;
   for (int32_t i = 0; i < codeCount; ++i) {
     if (codeLengths[i] == 0 || codeLengths[i] > 16) return false;
@@ -183,14 +199,15 @@ bool OrvBHJLossLessDecoder::OpenPentax(OrvZStorage* storage, uint64_t size, cons
     if (codeLengths[a] != codeLengths[b]) return codeLengths[a] < codeLengths[b];
     return codes[a] < codes[b];
   });
-  OrvBHJHuffSpec spec;
+  OrvBHJHuffSpec definition;
   for (int32_t i = 0; i < codeCount; ++i) {
-    ++spec.m_nCounts[codeLengths[order[i]] - 1];
-    spec.m_nSymbols[i] = static_cast<uint8_t>(order[i]);
+    ++definition.m_nCounts[codeLengths[order[i]] - 1];
+    definition.m_nSymbols[i] = static_cast<uint8_t>(order[i]);
   }
-  spec.m_nSymbolCount = codeCount;
+  definition.m_nSymbolCount = codeCount;
   m_pDCTable[0] = new (std::nothrow) OrvBHJHuffDTable();
-  if (m_pDCTable[0] == nullptr || !m_pDCTable[0]->Build(spec.m_nCounts, spec.m_nSymbols, spec.m_nSymbolCount) ||
+  if (m_pDCTable[0] == nullptr ||
+      !m_pDCTable[0]->Build(definition.m_nCounts, definition.m_nSymbols, definition.m_nSymbolCount) ||
       !m_pHuffmanDecoder->Bind(m_pWorkBuffer, nullptr, &m_Frame, m_pDCTable, &initialValue)) {
     Close();
     return false;
@@ -202,12 +219,13 @@ bool OrvBHJLossLessDecoder::OpenHasselblad(OrvZStorage* storage, uint64_t size, 
                                            const uint8_t* symbols, int32_t symbolCount, int32_t length) {
   if (counts == nullptr || symbols == nullptr || symbolCount < 0 || symbolCount > 256) return false;
   if (!OpenHeaderless(storage, size, length, TYPE_HASSELBLAD, true)) return false;
-  OrvBHJHuffSpec& spec = m_Frame.m_HuffSpec;
-  std::copy_n(counts, 16, spec.m_nCounts);
-  std::copy_n(symbols, symbolCount, spec.m_nSymbols);
-  spec.m_nSymbolCount = symbolCount;
+  OrvBHJHuffSpec& definition = m_Frame.m_HuffSpec;
+  std::copy_n(counts, 16, definition.m_nCounts);
+  std::copy_n(symbols, symbolCount, definition.m_nSymbols);
+  definition.m_nSymbolCount = symbolCount;
   m_pDCTable[0] = new (std::nothrow) OrvBHJHuffDTable();
-  if (m_pDCTable[0] == nullptr || !m_pDCTable[0]->Build(spec.m_nCounts, spec.m_nSymbols, spec.m_nSymbolCount) ||
+  if (m_pDCTable[0] == nullptr ||
+      !m_pDCTable[0]->Build(definition.m_nCounts, definition.m_nSymbols, definition.m_nSymbolCount) ||
       !m_pHuffmanDecoder->Bind(m_pWorkBuffer, nullptr, &m_Frame, m_pDCTable, nullptr)) {
     Close();
     return false;
@@ -334,10 +352,18 @@ bool OrvBHJLossLessDecoder::GetLinePair(uint16_t* out, int32_t start, int32_t co
     bool ok = false;
     switch (m_nDecodeType) {
       case TYPE_OLYMPUS:
-      case TYPE_CARRY: ok = m_pHuffmanDecoder->DecodePairCarry(m_pDecodedLine); break;
-      case TYPE_PENTAX: ok = m_pHuffmanDecoder->DecodePairPentax(m_pDecodedLine); break;
-      case TYPE_TWO_LINE: ok = m_pHuffmanDecoder->DecodePairTwoLine(m_pDecodedLine); break;
-      default: ok = m_pHuffmanDecoder->DecodePairHasselblad(m_pDecodedLine); break;
+      case TYPE_CARRY:
+        ok = m_pHuffmanDecoder->DecodePairCarry(m_pDecodedLine);
+        break;
+      case TYPE_PENTAX:
+        ok = m_pHuffmanDecoder->DecodePairPentax(m_pDecodedLine);
+        break;
+      case TYPE_TWO_LINE:
+        ok = m_pHuffmanDecoder->DecodePairTwoLine(m_pDecodedLine);
+        break;
+      default:
+        ok = m_pHuffmanDecoder->DecodePairHasselblad(m_pDecodedLine);
+        break;
     }
     m_bPairFailed = !ok;
     if (!ok) return false;

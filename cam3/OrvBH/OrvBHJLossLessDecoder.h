@@ -19,18 +19,18 @@ class OrvZStorage;
 class OrvBHJLossLessDecoder : public OrvBHJpegReadStorage {
  public:
   // Decoding types.
-  static constexpr int32_t TYPE_PAIR_HALVES = 0;     // 2 components, a row gives two output lines
-  static constexpr int32_t TYPE_INTERLEAVED = 1;     // 2 components interleaved, left predictor
+  static constexpr int32_t TYPE_PAIR_HALVES = 0;  // 2 components, a row gives two output lines
+  static constexpr int32_t TYPE_INTERLEAVED = 1;  // 2 components interleaved, left predictor
   static constexpr int32_t TYPE_NONE = 2;
-  static constexpr int32_t TYPE_PLAIN = 3;           // 1 to 3 components, gray or RGB triplets
+  static constexpr int32_t TYPE_PLAIN = 3;  // 1 to 3 components, gray or RGB triplets
   static constexpr int32_t TYPE_OLYMPUS = 5;
-  static constexpr int32_t TYPE_INTERLEAVED_REL = 6; // as 1, scan ids relative to the first
+  static constexpr int32_t TYPE_INTERLEAVED_REL = 6;  // as 1, scan ids relative to the first
   static constexpr int32_t TYPE_PENTAX = 8;
   static constexpr int32_t TYPE_TWO_LINE = 10;
   static constexpr int32_t TYPE_CARRY = 14;
   static constexpr int32_t TYPE_HASSELBLAD = 16;
   static constexpr int32_t TYPE_SIGMA = 17;
-  static constexpr int32_t TYPE_FOUR = 18;           // 4 components, two output lines per call
+  static constexpr int32_t TYPE_FOUR = 18;  // 4 components, two output lines per call
 
   // The widest line the openers accept; a frame is at most 65535 wide.
   static constexpr uint32_t MAX_HEADERLESS_WIDTH = 0x100000;

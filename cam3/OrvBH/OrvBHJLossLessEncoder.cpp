@@ -159,8 +159,8 @@ uint16_t OrvBHJLossLessEncoder::Encode(bool samples16) {
   const int32_t pt = m_Options.m_nPointTransform;
   const int32_t ri = m_Options.m_nRestartInterval;
   if (width < 1 || width > 65535 || height < 1 || height > 65535 || nf < 1 || nf > 4 || precision < 2 ||
-      precision > 16 || (!samples16 && precision > 8) || predictor < 1 || predictor > 7 || pt < 0 ||
-      pt >= precision || ri < 0 || ri > 65535) {
+      precision > 16 || (!samples16 && precision > 8) || predictor < 1 || predictor > 7 || pt < 0 || pt >= precision ||
+      ri < 0 || ri > 65535) {
     return STATUS_REFUSED;
   }
 
@@ -215,12 +215,24 @@ uint16_t OrvBHJLossLessEncoder::Encode(bool samples16) {
             const int32_t rb = above[x * nf + c];
             const int32_t rc = above[(x - 1) * nf + c];
             switch (predictor) {
-              case 2: px = rb; break;
-              case 3: px = rc; break;
-              case 4: px = ra + rb - rc; break;
-              case 5: px = ra + ((rb - rc) >> 1); break;
-              case 6: px = rb + ((ra - rc) >> 1); break;
-              default: px = (ra + rb) / 2; break;
+              case 2:
+                px = rb;
+                break;
+              case 3:
+                px = rc;
+                break;
+              case 4:
+                px = ra + rb - rc;
+                break;
+              case 5:
+                px = ra + ((rb - rc) >> 1);
+                break;
+              case 6:
+                px = rb + ((ra - rc) >> 1);
+                break;
+              default:
+                px = (ra + rb) / 2;
+                break;
             }
           }
           const int32_t diff = (cur[x * nf + c] - px) & 0xFFFF;

@@ -51,20 +51,32 @@ bool DecodeRowT(OrvBHJLosslessHaffmanDecoder* d, bool /*fast*/) {
         const int32_t rb = above[x];
         const int32_t rc = above[x - 1];
         switch (PRED) {
-          case 2: px = rb; break;
-          case 3: px = rc; break;
-          case 4: px = ra + rb - rc; break;
-          case 5: px = ra + ((rb - rc) >> 1); break;
-          case 6: px = rb + ((ra - rc) >> 1); break;
-          default: px = (ra + rb) / 2; break;
+          case 2:
+            px = rb;
+            break;
+          case 3:
+            px = rc;
+            break;
+          case 4:
+            px = ra + rb - rc;
+            break;
+          case 5:
+            px = ra + ((rb - rc) >> 1);
+            break;
+          case 6:
+            px = rb + ((ra - rc) >> 1);
+            break;
+          default:
+            px = (ra + rb) / 2;
+            break;
         }
       }
       line[x] = (px + diff) & 0xFFFF;
     }
     d->m_bInitialPredictor = false;
     if (mcu == d->m_nRestartDue && mcu + 1 < total) {
-      if (!d->ProcessRestart(&mcu, &d->m_nRestartDue, &d->m_nRestartCount, &d->m_nRestartBase,
-                             &d->m_bInitialPredictor, prev)) {
+      if (!d->ProcessRestart(&mcu, &d->m_nRestartDue, &d->m_nRestartCount, &d->m_nRestartBase, &d->m_bInitialPredictor,
+                             prev)) {
         if (FAST) d->m_nStopCode = OrvBHJLosslessHaffmanDecoder::STOP_RESTART_FAILED;
         return false;
       }
@@ -79,13 +91,20 @@ using RowFunc = bool (*)(OrvBHJLosslessHaffmanDecoder*, bool);
 RowFunc ChooseRow(int32_t predictor, bool fast) {
   if (fast) return &DecodeRowT<1, true>;
   switch (predictor) {
-    case 2: return &DecodeRowT<2, false>;
-    case 3: return &DecodeRowT<3, false>;
-    case 4: return &DecodeRowT<4, false>;
-    case 5: return &DecodeRowT<5, false>;
-    case 6: return &DecodeRowT<6, false>;
-    case 7: return &DecodeRowT<7, false>;
-    default: return &DecodeRowT<1, false>;
+    case 2:
+      return &DecodeRowT<2, false>;
+    case 3:
+      return &DecodeRowT<3, false>;
+    case 4:
+      return &DecodeRowT<4, false>;
+    case 5:
+      return &DecodeRowT<5, false>;
+    case 6:
+      return &DecodeRowT<6, false>;
+    case 7:
+      return &DecodeRowT<7, false>;
+    default:
+      return &DecodeRowT<1, false>;
   }
 }
 

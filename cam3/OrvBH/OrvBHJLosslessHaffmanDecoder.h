@@ -37,8 +37,8 @@ class OrvBHJLosslessHaffmanDecoder {
   // table array (may be null; four entries, null for a table not defined) and the initial value
   // (may be null). False for a predictor outside 1..7 or Al above 15, more than four components,
   // a component outside the scan, or a table selector that names no table.
-  bool Bind(OrvBHJReadBuffer* readBuffer, const OrvBHJScan* scan, OrvBHJFrame* frame,
-            OrvBHJHuffDTable* const* tables, const int32_t* initialValue);
+  bool Bind(OrvBHJReadBuffer* readBuffer, const OrvBHJScan* scan, OrvBHJFrame* frame, OrvBHJHuffDTable* const* tables,
+            const int32_t* initialValue);
 
   // The next n (0..16) bits of the stuffed stream; 0 and a stop code at a scan marker or when the
   // data holds too few bits.
@@ -54,10 +54,10 @@ class OrvBHJLosslessHaffmanDecoder {
   // `fast` takes the left neighbour whatever the predictor (types 1, 6, 18).
   bool DecodeRow(bool fast, int32_t** decoded);
   // Camera codings: one pair of lines (one line for the Sigma coding) into decoded[0] and [1].
-  bool DecodePairCarry(int32_t** decoded);                    // types 5 and 14
-  bool DecodePairPentax(int32_t** decoded);                   // type 8
-  bool DecodePairTwoLine(int32_t** decoded);                  // type 10
-  bool DecodePairHasselblad(int32_t** decoded);               // type 16
+  bool DecodePairCarry(int32_t** decoded);       // types 5 and 14
+  bool DecodePairPentax(int32_t** decoded);      // type 8
+  bool DecodePairTwoLine(int32_t** decoded);     // type 10
+  bool DecodePairHasselblad(int32_t** decoded);  // type 16
   // Type 17: `count` samples of the line (or the whole line) into decoded[0].
   bool DecodeSigma(int32_t count, bool wholeLine, int32_t** decoded);
 

@@ -146,8 +146,8 @@ bool OrvBHJLosslessHaffmanDecoder::DecodePairTwoLine(int32_t** decoded) {
   if (m_bStart && !SetupRows(4, width)) return false;
   if (m_nRow >= m_pFrame->m_nMCURows || m_nStopCode != 0) return false;
   const int32_t pt = m_nPointTransform;
-  const int64_t first = m_nInitialValue != NO_INITIAL_VALUE ? m_nInitialValue
-                                                            : int64_t{1} << std::max(precision - pt - 1, 0);
+  const int64_t first =
+      m_nInitialValue != NO_INITIAL_VALUE ? m_nInitialValue : int64_t{1} << std::max(precision - pt - 1, 0);
   for (int32_t l = 0; l < 2; ++l) {
     const OrvBHJHuffDTable* table = m_pTable[l];
     if (table == nullptr || table->m_pLookup == nullptr) return false;
@@ -165,12 +165,24 @@ bool OrvBHJLosslessHaffmanDecoder::DecodePairTwoLine(int32_t** decoded) {
         const int64_t rb = above[j];
         const int64_t rc = above[j - 2];
         switch (m_nPredictor) {
-          case 2: pred = rb; break;
-          case 3: pred = rc; break;
-          case 4: pred = ra + rb - rc; break;
-          case 5: pred = ra + ((rb - rc) >> 1); break;
-          case 6: pred = rb + ((ra - rc) >> 1); break;
-          default: pred = (ra + rb) / 2; break;
+          case 2:
+            pred = rb;
+            break;
+          case 3:
+            pred = rc;
+            break;
+          case 4:
+            pred = ra + rb - rc;
+            break;
+          case 5:
+            pred = ra + ((rb - rc) >> 1);
+            break;
+          case 6:
+            pred = rb + ((ra - rc) >> 1);
+            break;
+          default:
+            pred = (ra + rb) / 2;
+            break;
         }
       }
       out[j] = Wrap32(int64_t{Wrap16(pred + d)} << pt);
@@ -187,10 +199,10 @@ bool OrvBHJLosslessHaffmanDecoder::DecodePairHasselblad(int32_t** decoded) {
   const int32_t width = m_pFrame->m_nMCUsPerLine;
   if (m_bStart) {
     if (!SetupRows(4, width)) return false;
-    const OrvBHJHuffSpec& spec = m_pFrame->m_HuffSpec;
+    const OrvBHJHuffSpec& definition = m_pFrame->m_HuffSpec;
     int32_t n = 0;
     for (int32_t len = 1; len <= 16; ++len) {
-      if (spec.m_nCounts[len - 1] != 0) n = len;
+      if (definition.m_nCounts[len - 1] != 0) n = len;
     }
     const int32_t size = (1 << n) + 1;
     if (m_HuffLookup.Alloc(size, true) == nullptr) return false;
@@ -200,10 +212,10 @@ bool OrvBHJLosslessHaffmanDecoder::DecodePairHasselblad(int32_t** decoded) {
     int32_t next = 1;
     int32_t symbol = 0;
     for (int32_t len = 1; len <= n; ++len) {
-      for (int32_t i = 0; i < spec.m_nCounts[len - 1] && symbol < spec.m_nSymbolCount; ++i, ++symbol) {
+      for (int32_t i = 0; i < definition.m_nCounts[len - 1] && symbol < definition.m_nSymbolCount; ++i, ++symbol) {
         const int32_t span = 1 << (n - len);
         for (int32_t k = 0; k < span && next < size; ++k) {
-          lookup[next++] = static_cast<uint16_t>((len << 8) | spec.m_nSymbols[symbol]);
+          lookup[next++] = static_cast<uint16_t>((len << 8) | definition.m_nSymbols[symbol]);
         }
       }
     }
@@ -311,7 +323,8 @@ bool OrvBHJLosslessHaffmanDecoder::DecodeSigma(int32_t count, bool wholeLine, in
     int32_t codeLen = 0;
     for (; k < 14; ++k) {
       codeLen = table->m_nCodeLen[k];
-      if (codeLen > 0 && codeLen <= 8 && (w >> (32 - codeLen)) == static_cast<uint32_t>(m_SigmaCodes[k] >> (8 - codeLen))) {
+      if (codeLen > 0 && codeLen <= 8 &&
+          (w >> (32 - codeLen)) == static_cast<uint32_t>(m_SigmaCodes[k] >> (8 - codeLen))) {
         break;
       }
     }

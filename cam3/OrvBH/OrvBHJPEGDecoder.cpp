@@ -31,8 +31,19 @@ bool OrvBHJPEGDecoder::ReadHeaders() {
     for (;;) {
       const uint8_t marker = in->NextMarker();
       switch (marker) {
-        case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7:
-        case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:
           if (m_Frame.m_nFrameMarker != 0) return false;  // one frame per image
           ReadFrameHeader(marker);
           break;
@@ -48,7 +59,15 @@ bool OrvBHJPEGDecoder::ReadHeaders() {
           return true;
         case 0xD9:  // EOI before any scan
           return false;
-        case 0x01: case 0xD0: case 0xD1: case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD7:
+        case 0x01:
+        case 0xD0:
+        case 0xD1:
+        case 0xD2:
+        case 0xD3:
+        case 0xD4:
+        case 0xD5:
+        case 0xD6:
+        case 0xD7:
           break;  // markers without a segment
         default:
           if (!in->SkipSegment()) return false;
@@ -99,24 +118,24 @@ void OrvBHJPEGDecoder::ReadHuffmanTables() {
     const int32_t tableClass = classAndNumber >> 4;
     const int32_t number = classAndNumber & 15;
     if (tableClass > 1 || number > 3) OrvBHJXPROBLEM(OrvBHError::PROBLEM_CORRUPT);
-    OrvBHJHuffSpec spec;
+    OrvBHJHuffSpec definition;
     int32_t total = 0;
     for (int32_t i = 0; i < 16; ++i) {
-      spec.m_nCounts[i] = seg.GetByte();
-      total += spec.m_nCounts[i];
+      definition.m_nCounts[i] = seg.GetByte();
+      total += definition.m_nCounts[i];
     }
     if (total > 256) OrvBHJXPROBLEM(OrvBHError::PROBLEM_CORRUPT);
-    seg.Read(spec.m_nSymbols, total);
-    spec.m_nSymbolCount = total;
+    seg.Read(definition.m_nSymbols, total);
+    definition.m_nSymbolCount = total;
     OrvBHJHuffDTable*& table = tableClass == 0 ? m_pDCTable[number] : m_pACTable[number];
     if (table == nullptr) table = new OrvBHJHuffDTable();
-    if (!table->Build(spec.m_nCounts, spec.m_nSymbols, spec.m_nSymbolCount)) {
+    if (!table->Build(definition.m_nCounts, definition.m_nSymbols, definition.m_nSymbolCount)) {
       // A refused definition must not leave a half-built table that a decoder could use.
       delete table;
       table = nullptr;
       OrvBHJXPROBLEM(OrvBHError::PROBLEM_CORRUPT);
     }
-    if (tableClass == 0) m_DCSpec[number] = spec;
+    if (tableClass == 0) m_DCSpec[number] = definition;
   }
 }
 

@@ -26,7 +26,9 @@ class TiffWriter {
     for (uint32_t v : values) Put32(e.data, v);
     m_entries[tag] = e;
   }
-  void Bytes(uint16_t tag, std::vector<uint8_t> values) { m_entries[tag] = Entry{1, static_cast<uint32_t>(values.size()), values}; }
+  void Bytes(uint16_t tag, std::vector<uint8_t> values) {
+    m_entries[tag] = Entry{1, static_cast<uint32_t>(values.size()), values};
+  }
   void Ascii(uint16_t tag, const std::string& text) {
     Entry e{2, static_cast<uint32_t>(text.size() + 1), std::vector<uint8_t>(text.begin(), text.end())};
     e.data.push_back(0);
@@ -170,7 +172,8 @@ bool ReadTiff16(const std::string& path, int32_t* width, int32_t* height, int32_
   *width = static_cast<int32_t>(tags[256][0]);
   *height = static_cast<int32_t>(tags[257][0]);
   *samplesPerPixel = tags[277].empty() ? 1 : static_cast<int32_t>(tags[277][0]);
-  const size_t total = static_cast<size_t>(*width) * static_cast<size_t>(*height) * static_cast<size_t>(*samplesPerPixel);
+  const size_t total =
+      static_cast<size_t>(*width) * static_cast<size_t>(*height) * static_cast<size_t>(*samplesPerPixel);
   samples->clear();
   for (size_t s = 0; s < tags[273].size() && samples->size() < total; ++s) {
     const size_t bytes = tags[279].size() > s ? tags[279][s] : 2 * total;

@@ -15,7 +15,7 @@ struct DngLayout {
   int32_t height = 0;
   int32_t bits = 16;
   bool tiled = false;
-  int32_t tileWidth = 0;   // tiled only
+  int32_t tileWidth = 0;  // tiled only
   int32_t tileHeight = 0;
 };
 

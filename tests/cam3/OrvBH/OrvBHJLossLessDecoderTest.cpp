@@ -80,56 +80,131 @@ void Diffs(StreamWriter& w, std::initializer_list<int32_t> diffs) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  cases.push_back({"first sample is 2^(P-Pt-1)", 12, 2, 1, 1, 1, 0, 0, [](StreamWriter& w) { Diffs(w, {0, 5}); w.End(); },
-                   3, {{true, {2048, 2053}}, {false, {}}}});
-  cases.push_back({"first row from the left even with predictor 2, column 0 from above", 8, 3, 2, 1, 2, 0, 0,
+  cases.push_back({"first sample is 2^(P-Pt-1)",
+                   12,
+                   2,
+                   1,
+                   1,
+                   1,
+                   0,
+                   0,
+                   [](StreamWriter& w) {
+                     Diffs(w, {0, 5});
+                     w.End();
+                   },
+                   3,
+                   {{true, {2048, 2053}}, {false, {}}}});
+  cases.push_back({"first row from the left even with predictor 2, column 0 from above",
+                   8,
+                   3,
+                   2,
+                   1,
+                   2,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 2, 1, 0, 3});
                      w.End();
                    },
-                   3, {{true, {128, 129, 131}}, {true, {129, 129, 134}}}});
-  cases.push_back({"predictor 7 on Ra 3, Rb 4 gives 3", 8, 2, 2, 1, 7, 0, 0,
+                   3,
+                   {{true, {128, 129, 131}}, {true, {129, 129, 134}}}});
+  cases.push_back({"predictor 7 on Ra 3, Rb 4 gives 3",
+                   8,
+                   2,
+                   2,
+                   1,
+                   7,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {-128, 4, 3, 0});
                      w.End();
                    },
-                   3, {{true, {0, 4}}, {true, {3, 3}}}});
-  cases.push_back({"predictor 5 shifts Rb - Rc = -3 to -2", 8, 2, 2, 1, 5, 0, 0,
+                   3,
+                   {{true, {0, 4}}, {true, {3, 3}}}});
+  cases.push_back({"predictor 5 shifts Rb - Rc = -3 to -2",
+                   8,
+                   2,
+                   2,
+                   1,
+                   5,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {-118, -3, 10, 0});
                      w.End();
                    },
-                   3, {{true, {10, 7}}, {true, {20, 18}}}});
-  cases.push_back({"category 16 without 16 bits adds 32768", 16, 2, 1, 1, 1, 0, 0,
+                   3,
+                   {{true, {10, 7}}, {true, {20, 18}}}});
+  cases.push_back({"category 16 without 16 bits adds 32768",
+                   16,
+                   2,
+                   1,
+                   1,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, -32768});
                      w.End();
                    },
-                   3, {{true, {32768, 0}}}});
-  Case bits16{"category 16 with 16 bits reads them", 16, 2, 1, 1, 1, 0, 0,
+                   3,
+                   {{true, {32768, 0}}}});
+  Case bits16{"category 16 with 16 bits reads them",
+              16,
+              2,
+              1,
+              1,
+              1,
+              0,
+              0,
               [](StreamWriter& w) {
                 w.Diff(0);
                 w.Bits(16, 5);
                 w.Bits(0x8005, 16);
                 w.End();
               },
-              3, {{true, {32768, 5}}}};
+              3,
+              {{true, {32768, 5}}}};
   bits16.bits16 = true;
   cases.push_back(bits16);
-  cases.push_back({"reconstruction wraps modulo 65536", 16, 3, 1, 1, 1, 0, 0,
+  cases.push_back({"reconstruction wraps modulo 65536",
+                   16,
+                   3,
+                   1,
+                   1,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 32767, 1});
                      w.End();
                    },
-                   3, {{true, {32768, 65535, 0}}}});
-  cases.push_back({"point transform 2 predicts reduced values and shifts the output", 12, 2, 1, 1, 1, 2, 0,
+                   3,
+                   {{true, {32768, 65535, 0}}}});
+  cases.push_back({"point transform 2 predicts reduced values and shifts the output",
+                   12,
+                   2,
+                   1,
+                   1,
+                   1,
+                   2,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 3});
                      w.End();
                    },
-                   3, {{true, {2048, 2060}}}});
+                   3,
+                   {{true, {2048, 2060}}}});
   {
-    Case restarts{"one restart interval per row: RST0 ... RST7, RST0", 8, 2, 10, 1, 6, 0, 2,
+    Case restarts{"one restart interval per row: RST0 ... RST7, RST0",
+                  8,
+                  2,
+                  10,
+                  1,
+                  6,
+                  0,
+                  2,
                   [](StreamWriter& w) {
                     for (int32_t row = 0; row < 10; ++row) {
                       Diffs(w, {1, 2});
@@ -137,12 +212,20 @@ std::vector<Case> Cases() {
                     }
                     w.End();
                   },
-                  3, {}};
+                  3,
+                  {}};
     for (int32_t row = 0; row < 10; ++row) restarts.calls.push_back({true, {129, 131}});
     restarts.calls.push_back({false, {}});
     cases.push_back(restarts);
   }
-  cases.push_back({"a restart marker with the wrong number is accepted", 8, 2, 3, 1, 1, 0, 2,
+  cases.push_back({"a restart marker with the wrong number is accepted",
+                   8,
+                   2,
+                   3,
+                   1,
+                   1,
+                   0,
+                   2,
                    [](StreamWriter& w) {
                      Diffs(w, {1, 2});
                      w.Marker(0xD5);
@@ -151,8 +234,16 @@ std::vector<Case> Cases() {
                      Diffs(w, {1, 2});
                      w.End();
                    },
-                   3, {{true, {129, 131}}, {true, {129, 131}}, {true, {129, 131}}}});
-  Case dnl{"DNL at a restart point ends the line and stays pending", 8, 2, 3, 1, 1, 0, 2,
+                   3,
+                   {{true, {129, 131}}, {true, {129, 131}}, {true, {129, 131}}}});
+  Case dnl{"DNL at a restart point ends the line and stays pending",
+           8,
+           2,
+           3,
+           1,
+           1,
+           0,
+           2,
            [](StreamWriter& w) {
              Diffs(w, {1, 2});
              w.Marker(0xDC);
@@ -160,87 +251,184 @@ std::vector<Case> Cases() {
              w.Bits(0x0003, 16);
              w.End();
            },
-           3, {{false, {}}}};
+           3,
+           {{false, {}}}};
   dnl.pendingMarker = 0xDC;
   cases.push_back(dnl);
-  cases.push_back({"type 0 hands out a row as two lines", 8, 4, 1, 2, 1, 0, 0,
+  cases.push_back({"type 0 hands out a row as two lines",
+                   8,
+                   4,
+                   1,
+                   2,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 1, 1, 1, 1, 1, 1});
                      w.End();
                    },
-                   0, {{true, {128, 129, 129, 130}}, {true, {130, 131, 131, 132}}, {false, {}}}});
-  cases.push_back({"type 0 with an odd start begins with component 1", 8, 4, 1, 2, 1, 0, 0,
+                   0,
+                   {{true, {128, 129, 129, 130}}, {true, {130, 131, 131, 132}}, {false, {}}}});
+  cases.push_back({"type 0 with an odd start begins with component 1",
+                   8,
+                   4,
+                   1,
+                   2,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 1, 1, 1, 1, 1, 1});
                      w.End();
                    },
-                   0, {{true, {129, 129}, 1, 2}}});
-  cases.push_back({"type 3 writes RGB triplets", 8, 2, 1, 3, 1, 0, 0,
+                   0,
+                   {{true, {129, 129}, 1, 2}}});
+  cases.push_back({"type 3 writes RGB triplets",
+                   8,
+                   2,
+                   1,
+                   3,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 2, 1, 1, 1});
                      w.End();
                    },
-                   3, {{true, {128, 129, 130, 129, 130, 131}}}});
-  Case gray{"type 3 on two components writes gray pixels whatever the count", 8, 2, 1, 2, 1, 0, 0,
+                   3,
+                   {{true, {128, 129, 130, 129, 130, 131}}}});
+  Case gray{"type 3 on two components writes gray pixels whatever the count",
+            8,
+            2,
+            1,
+            2,
+            1,
+            0,
+            0,
             [](StreamWriter& w) {
               Diffs(w, {0, 2, 1, 1});
               w.End();
             },
-            3, {{true, {128, 128, 128, 130, 130, 130, 129, 129, 129, 131, 131, 131}, 0, 1}}};
+            3,
+            {{true, {128, 128, 128, 130, 130, 130, 129, 129, 129, 131, 131, 131}, 0, 1}}};
   gray.grayToRGB = true;
   cases.push_back(gray);
-  cases.push_back({"type 3 on two components without gray pixels is refused", 8, 2, 1, 2, 1, 0, 0,
+  cases.push_back({"type 3 on two components without gray pixels is refused",
+                   8,
+                   2,
+                   1,
+                   2,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 2, 1, 1});
                      w.End();
                    },
-                   3, {{false, {}}}});
-  cases.push_back({"type 18 writes the even line, then the odd line", 8, 2, 1, 4, 1, 0, 0,
+                   3,
+                   {{false, {}}}});
+  cases.push_back({"type 18 writes the even line, then the odd line",
+                   8,
+                   2,
+                   1,
+                   4,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 2, 3, 1, 1, 1, 1});
                      w.End();
                    },
-                   18, {{true, {128, 129, 129, 130, 130, 131, 131, 132}, 0, 4}}});
-  cases.push_back({"type 18 with a partial line is refused", 8, 2, 1, 4, 1, 0, 0,
+                   18,
+                   {{true, {128, 129, 129, 130, 130, 131, 131, 132}, 0, 4}}});
+  cases.push_back({"type 18 with a partial line is refused",
+                   8,
+                   2,
+                   1,
+                   4,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 2, 3, 1, 1, 1, 1});
                      w.End();
                    },
-                   18, {{false, {}, 0, 2}, {false, {}, 1, 3}}});
-  cases.push_back({"types 1 and 6 on four components are refused", 8, 2, 1, 4, 1, 0, 0,
+                   18,
+                   {{false, {}, 0, 2}, {false, {}, 1, 3}}});
+  cases.push_back({"types 1 and 6 on four components are refused",
+                   8,
+                   2,
+                   1,
+                   4,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 2, 3, 1, 1, 1, 1});
                      w.End();
                    },
-                   1, {{false, {}, 0, 4}}});
-  cases.push_back({"type 1 predicts column 0 from above and the rest from the left", 8, 2, 2, 2, 7, 0, 0,
+                   1,
+                   {{false, {}, 0, 4}}});
+  cases.push_back({"type 1 predicts column 0 from above and the rest from the left",
+                   8,
+                   2,
+                   2,
+                   2,
+                   7,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 0, 1, 2, 5, 5, 0, 0});
                      w.End();
                    },
-                   1, {{true, {128, 128, 129, 130}, 0, 4}, {true, {133, 133, 133, 133}, 0, 4}}});
-  Case sampling{"sampling factors other than 1 are refused", 8, 2, 1, 1, 1, 0, 0,
+                   1,
+                   {{true, {128, 128, 129, 130}, 0, 4}, {true, {133, 133, 133, 133}, 0, 4}}});
+  Case sampling{"sampling factors other than 1 are refused",
+                8,
+                2,
+                1,
+                1,
+                1,
+                0,
+                0,
                 [](StreamWriter& w) {
                   Diffs(w, {0, 0});
                   w.End();
                 },
-                3, {{false, {}}}};
+                3,
+                {{false, {}}}};
   sampling.hv = 0x21;
   cases.push_back(sampling);
-  cases.push_back({"start and count are clamped to the line", 8, 3, 2, 1, 1, 0, 0,
+  cases.push_back({"start and count are clamped to the line",
+                   8,
+                   3,
+                   2,
+                   1,
+                   1,
+                   0,
+                   0,
                    [](StreamWriter& w) {
                      Diffs(w, {0, 1, 1, 0, 1, 1});
                      w.End();
                    },
-                   3, {{true, {130}, 2, 100}, {true, {}, 7, 5}}});
-  Case unassigned{"a code that no table entry reaches is corrupt data", 8, 3, 1, 1, 1, 0, 0,
+                   3,
+                   {{true, {130}, 2, 100}, {true, {}, 7, 5}}});
+  Case unassigned{"a code that no table entry reaches is corrupt data",
+                  8,
+                  3,
+                  1,
+                  1,
+                  1,
+                  0,
+                  0,
                   [](StreamWriter& w) {
                     w.Diff(0);
                     w.Bits(31, 5);
                     w.Diff(0);
                     w.End();
                   },
-                  3, {{false, {}}}};
+                  3,
+                  {{false, {}}}};
   unassigned.stopCode = 0x2000;
   cases.push_back(unassigned);
   return cases;

@@ -19,15 +19,15 @@ struct Shape {
 
 std::string Describe(const Shape& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + " nf " + std::to_string(s.nf) + " P " +
-         std::to_string(s.precision) + " pred " + std::to_string(s.predictor) + " Pt " + std::to_string(s.pt) +
-         " Ri " + std::to_string(s.ri);
+         std::to_string(s.precision) + " pred " + std::to_string(s.predictor) + " Pt " + std::to_string(s.pt) + " Ri " +
+         std::to_string(s.ri);
 }
 
 void RoundTrip(const Shape& s, uint32_t seed) {
   SCOPED_TRACE(Describe(s));
-  const std::vector<uint16_t> samples = orvbhtest::RandomSamples(
-      static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * static_cast<size_t>(s.nf), s.precision, s.pt,
-      seed);
+  const std::vector<uint16_t> samples =
+      orvbhtest::RandomSamples(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * static_cast<size_t>(s.nf),
+                               s.precision, s.pt, seed);
   OrvBHJLossLessEncoder::Options options;
   options.m_nComponents = s.nf;
   options.m_nPrecision = s.precision;
@@ -106,11 +106,10 @@ TEST(OrvBHJLossLessEncoderTest, RefusesWhatItCannotWrite) {
   EXPECT_TRUE(encoder.SetStorage(&storage));
   EXPECT_FALSE(encoder.SetStorage(&storage));
   encoder.SetImageReader(&reader);
-  for (OrvBHJLossLessEncoder::Options bad : {OrvBHJLossLessEncoder::Options{0, 0, 0, 0, 0},
-                                             OrvBHJLossLessEncoder::Options{0, 8, 0, 0, 0},
-                                             OrvBHJLossLessEncoder::Options{5, 1, 0, 0, 0},
-                                             OrvBHJLossLessEncoder::Options{0, 1, 12, 0, 12},
-                                             OrvBHJLossLessEncoder::Options{0, 1, 0, 0, 17}}) {
+  for (OrvBHJLossLessEncoder::Options bad :
+       {OrvBHJLossLessEncoder::Options{0, 0, 0, 0, 0}, OrvBHJLossLessEncoder::Options{0, 8, 0, 0, 0},
+        OrvBHJLossLessEncoder::Options{5, 1, 0, 0, 0}, OrvBHJLossLessEncoder::Options{0, 1, 12, 0, 12},
+        OrvBHJLossLessEncoder::Options{0, 1, 0, 0, 17}}) {
     encoder.SetOptions(bad);
     EXPECT_EQ(encoder.Encode(true), OrvBHJLossLessEncoder::STATUS_REFUSED);
   }

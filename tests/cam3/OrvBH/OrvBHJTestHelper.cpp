@@ -10,8 +10,8 @@
 
 namespace orvbhtest {
 
-void StreamWriter::Header(int32_t precision, int32_t width, int32_t height, int32_t nf, int32_t predictor,
-                          int32_t pt, int32_t ri, int32_t hv) {
+void StreamWriter::Header(int32_t precision, int32_t width, int32_t height, int32_t nf, int32_t predictor, int32_t pt,
+                          int32_t ri, int32_t hv) {
   Word(0xFFD8);
   Word(0xFFC3);
   Word(8 + 3 * nf);

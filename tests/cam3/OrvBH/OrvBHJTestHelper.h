@@ -17,8 +17,8 @@ class StreamWriter {
  public:
   // SOI, SOF3 (sampling factors `hv` for every component), the 5-bit table as table 0, DRI when
   // ri > 0, SOS with every component on table 0.
-  void Header(int32_t precision, int32_t width, int32_t height, int32_t nf, int32_t predictor, int32_t pt,
-              int32_t ri, int32_t hv = 0x11);
+  void Header(int32_t precision, int32_t width, int32_t height, int32_t nf, int32_t predictor, int32_t pt, int32_t ri,
+              int32_t hv = 0x11);
   // One difference: category and extra bits (category 16 carries 16 bits only when `bits16`).
   void Diff(int32_t d, bool bits16 = false);
   void Bits(uint32_t value, int32_t count);
