@@ -121,7 +121,8 @@ bool OrvBHJLossLessDecoder::OpenHeaderless(OrvZStorage* storage, uint64_t size, 
   }
   m_pHuffmanDecoder->m_bReadBits16 = m_bReadBits16;
   m_nDecodeType = type;
-  m_bDecodeNext = true;
+  // The two-line Huffman and Sigma openers keep the toggle as it stands (true after construction).
+  if (type != TYPE_TWO_LINE && type != TYPE_SIGMA) m_bDecodeNext = true;
   m_bPairFailed = false;
   m_bOpen = true;
   return true;
@@ -149,7 +150,6 @@ bool OrvBHJLossLessDecoder::OpenTwoLineHuffman(OrvZStorage* storage, uint64_t si
                                                const OrvZBuffer<uint16_t>& codeList, int32_t initialValue,
                                                int32_t length) {
   if (!OpenHeaderless(storage, size, length, TYPE_TWO_LINE, false)) return false;
-  m_bDecodeNext = false;
   m_Frame.m_nPrecision = 12;
   m_pDCTable[0] = new (std::nothrow) OrvBHJHuffDTable();
   m_Scan.m_nComponents = 2;
@@ -168,7 +168,6 @@ bool OrvBHJLossLessDecoder::OpenTwoLineHuffman(OrvZStorage* storage, uint64_t si
 bool OrvBHJLossLessDecoder::OpenSigma(OrvZStorage* storage, uint64_t size, const OrvZBuffer<uint16_t>& codeList,
                                       int32_t initialValue, int32_t length) {
   if (!OpenHeaderless(storage, size, length, TYPE_SIGMA, false)) return false;
-  m_bDecodeNext = false;
   m_Frame.m_nPrecision = 14;
   m_pDCTable[0] = new (std::nothrow) OrvBHJHuffDTable();
   m_Scan.m_nComponents = 2;

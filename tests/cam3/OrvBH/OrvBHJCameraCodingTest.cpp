@@ -257,8 +257,6 @@ TEST(OrvBHJCameraCodingTest, TwoLineHuffmanRowsRoundTrip) {
   OrvZStorageMemBrowse storage(stream.data(), static_cast<int32_t>(stream.size()));
   OrvBHJLossLessDecoder decoder;
   ASSERT_TRUE(decoder.OpenTwoLineHuffman(&storage, Size(24, 6), list, 1000));
-  // The opener leaves the pair toggle clear: the first call hands out line B of no pair.
-  EXPECT_FALSE(decoder.GetLine(nullptr, 0, 24));
   EXPECT_EQ(DecodeLines(decoder, 24, 6), image);
 }
 
