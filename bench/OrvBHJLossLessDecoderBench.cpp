@@ -2,6 +2,9 @@
 // 6000 x 4000 colour-filter image coded as two components of 3000 x 4000 with predictor 1, 14 bits,
 // one stream (a DNG strip), decoded line by line on one thread through the interleaved fast path.
 // The stream is made once by our encoder from a smooth image with sensor-like noise.
+//
+// When the build found LibRaw (ORV_BENCH_WITH_LIBRAW), the same stream is also wrapped in a DNG
+// file by the tests' DNG writer and unpacked by LibRaw, so that the two times can be compared.
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "cam3/OrvBH/OrvBHJImageReader.h"
@@ -10,9 +13,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#ifdef ORV_BENCH_WITH_LIBRAW
+#include "tests/cam3/OrvBH/OrvBHJDngHelper.h"
+
+#include <libraw/libraw.h>
+
+#include <filesystem>
+#include <fstream>
+#endif
 
 namespace {
 
@@ -88,5 +102,40 @@ void BM_DecodeLossless24MP(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_DecodeLossless24MP)->Unit(benchmark::kMillisecond);
+
+#ifdef ORV_BENCH_WITH_LIBRAW
+// LibRaw's unpack() of the same stream in a DNG file of 6000 x 4000 colour-filter samples.
+void BM_LibRawUnpack24MP(benchmark::State& state) {
+  const std::vector<uint8_t>& stream = Stream();
+  orvbhtest::DngLayout layout;
+  layout.width = 2 * kWidth;
+  layout.height = kHeight;
+  layout.bits = 14;
+  std::vector<uint32_t> offsets;
+  const std::vector<uint8_t> dng = orvbhtest::BuildDng(layout, {stream}, &offsets);
+  const std::string path = (std::filesystem::temp_directory_path() / "orv-lossless-bench.dng").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(dng.data()), static_cast<std::streamsize>(dng.size()));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    LibRaw raw;
+    if (raw.open_file(path.c_str()) != LIBRAW_SUCCESS) {
+      state.SkipWithError("LibRaw cannot open the file");
+      break;
+    }
+    state.ResumeTiming();
+    if (raw.unpack() != LIBRAW_SUCCESS) {
+      state.SkipWithError("LibRaw cannot unpack the file");
+      break;
+    }
+    benchmark::DoNotOptimize(raw.imgdata.rawdata.raw_image);
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * 2 * kHeight);
+}
+BENCHMARK(BM_LibRawUnpack24MP)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
