@@ -380,6 +380,51 @@ TEST(OrvBHJCameraCodingTest, SigmaOneRowModeContinuesAcrossCalls) {
   EXPECT_EQ(decoder.m_pHuffmanDecoder->m_nRowParity, 0);  // flipped twice
 }
 
+// A storage whose reads fail with a file error once `good` bytes have been read.
+class FailingStorage : public OrvZStorageMemBrowse {
+ public:
+  FailingStorage(const std::vector<uint8_t>& bytes, int32_t good)
+      : OrvZStorageMemBrowse(bytes.data(), static_cast<int32_t>(bytes.size())), m_good(good) {}
+  int32_t Read(void* buffer, int32_t* length) override {
+    const int32_t allowed = m_good - GetPosition();
+    if (allowed <= 0) {
+      *length = 0;
+      return ERR_FILE;
+    }
+    if (*length > allowed) *length = allowed;
+    return OrvZStorageMemBrowse::Read(buffer, length);
+  }
+
+ private:
+  int32_t m_good;
+};
+
+TEST(OrvBHJCameraCodingTest, EveryCodingStopsAtAFailureOfTheInput) {
+  // The carry coding read as types 5 and 14, and the two-line Huffman rows: a read error after
+  // the first 1024-byte window ends decoding with the input's code, not with invented lines.
+  const Image image = RandomImage(200, 40, 12, 21);
+  const std::vector<uint8_t> carry = EncodeCarry(image);
+  CameraTable table;
+  const std::vector<uint8_t> huffman = EncodePentax(image, table, 1000, true);
+  OrvZBuffer<uint16_t> list(13, true, 0);
+  for (int32_t s = 0; s < 13; ++s) {
+    list.m_pData[s] = static_cast<uint16_t>((table.codes[s] << (16 - table.lengths[s])) | table.lengths[s]);
+  }
+  for (int32_t type : {5, 14, 10}) {
+    SCOPED_TRACE(type);
+    FailingStorage storage(type == 10 ? huffman : carry, 1500);
+    OrvBHJLossLessDecoder decoder;
+    const bool opened = type == 5    ? decoder.OpenOlympus(&storage, Size(200, 40))
+                        : type == 14 ? decoder.OpenCarryCoded(&storage, Size(200, 40))
+                                     : decoder.OpenTwoLineHuffman(&storage, Size(200, 40), list, 1000);
+    ASSERT_TRUE(opened);
+    const Image out = DecodeLines(decoder, 200, 40);
+    ASSERT_LT(out.size(), 40u);
+    for (size_t y = 0; y < out.size(); ++y) EXPECT_EQ(out[y], image[y]) << y;
+    EXPECT_EQ(decoder.m_pHuffmanDecoder->m_nStopCode, static_cast<uint16_t>(OrvZStorage::ERR_FILE));
+  }
+}
+
 TEST(OrvBHJCameraCodingTest, HeaderlessOpenersCheckTheirSizes) {
   const uint8_t data[4] = {};
   OrvZStorageMemBrowse storage(data, 4);
