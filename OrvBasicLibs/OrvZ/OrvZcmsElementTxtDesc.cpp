@@ -16,7 +16,9 @@ uint32_t OrvZcmsProfile::OrvZcmsElementTxtDesc::GetSize() {
 
 bool OrvZcmsProfile::OrvZcmsElementTxtDesc::IsValid() {
   if (m_body.IsOwned()) return true;
-  return m_pData != nullptr && m_ulSize >= 8 && m_body.GetBodySize() + 8 <= m_ulSize;
+  if (m_pData == nullptr || m_ulSize < 8) return false;
+  const uint64_t bodySize = m_body.GetBodySize();  // UINT64_MAX when a count lies outside
+  return bodySize <= m_ulSize - 8u;
 }
 
 bool OrvZcmsProfile::OrvZcmsElementTxtDesc::CopyTo(uint8_t* buffer, uint32_t bufferSize) {
