@@ -39,12 +39,24 @@ OrvZString OrvZXmlValue::GetValueEscaped() const {
   escaped.reserve(source.size());
   for (const char c : source) {
     switch (c) {
-      case '"': escaped.append("&quot;"); break;
-      case '&': escaped.append("&amp;"); break;
-      case '\'': escaped.append("&apos;"); break;
-      case '<': escaped.append("&lt;"); break;
-      case '>': escaped.append("&gt;"); break;
-      default: escaped.push_back(c); break;
+      case '"':
+        escaped.append("&quot;");
+        break;
+      case '&':
+        escaped.append("&amp;");
+        break;
+      case '\'':
+        escaped.append("&apos;");
+        break;
+      case '<':
+        escaped.append("&lt;");
+        break;
+      case '>':
+        escaped.append("&gt;");
+        break;
+      default:
+        escaped.push_back(c);
+        break;
     }
   }
   return OrvZString(escaped.c_str());

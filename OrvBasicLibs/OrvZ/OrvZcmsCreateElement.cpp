@@ -34,27 +34,48 @@ Element* NewKind(uint32_t type, uint8_t* data, uint32_t size) {
     case OrvZcmsSig("XYZ "):
     case 0x07C3B10Cu:
       return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementXYZ(data, size);
-    case OrvZcmsSig("text"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementText(data, size);
-    case OrvZcmsSig("mluc"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementMultiUnicode(data, size);
-    case OrvZcmsSig("curv"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementCurve(data, size);
-    case OrvZcmsSig("desc"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementTxtDesc(data, size);
-    case OrvZcmsSig("view"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementView(data, size);
-    case OrvZcmsSig("meas"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementMeasurement(data, size);
-    case OrvZcmsSig("sig "): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementSignature(data, size);
-    case OrvZcmsSig("dtim"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementDateTime(data, size);
-    case OrvZcmsSig("bfd "): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUcrBg(data, size);
-    case OrvZcmsSig("ncl2"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementNamedColor2(data, size);
-    case OrvZcmsSig("scrn"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementScreening(data, size);
-    case OrvZcmsSig("crdi"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementCrdInfo(data, size);
-    case OrvZcmsSig("pseq"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementProfileSequenceDesc(data, size);
-    case OrvZcmsSig("mft2"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementLut16(data, size);
-    case OrvZcmsSig("mft1"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementLut8(data, size);
-    case OrvZcmsSig("sf32"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementS15Fixed16Array(data, size);
-    case OrvZcmsSig("uf32"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementU16Fixed16Array(data, size);
-    case OrvZcmsSig("ui32"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI32Array(data, size);
-    case OrvZcmsSig("ui16"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI16Array(data, size);
-    case OrvZcmsSig("ui08"): return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI8Array(data, size);
-    default: return nullptr;
+    case OrvZcmsSig("text"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementText(data, size);
+    case OrvZcmsSig("mluc"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementMultiUnicode(data, size);
+    case OrvZcmsSig("curv"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementCurve(data, size);
+    case OrvZcmsSig("desc"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementTxtDesc(data, size);
+    case OrvZcmsSig("view"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementView(data, size);
+    case OrvZcmsSig("meas"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementMeasurement(data, size);
+    case OrvZcmsSig("sig "):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementSignature(data, size);
+    case OrvZcmsSig("dtim"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementDateTime(data, size);
+    case OrvZcmsSig("bfd "):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUcrBg(data, size);
+    case OrvZcmsSig("ncl2"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementNamedColor2(data, size);
+    case OrvZcmsSig("scrn"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementScreening(data, size);
+    case OrvZcmsSig("crdi"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementCrdInfo(data, size);
+    case OrvZcmsSig("pseq"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementProfileSequenceDesc(data, size);
+    case OrvZcmsSig("mft2"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementLut16(data, size);
+    case OrvZcmsSig("mft1"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementLut8(data, size);
+    case OrvZcmsSig("sf32"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementS15Fixed16Array(data, size);
+    case OrvZcmsSig("uf32"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementU16Fixed16Array(data, size);
+    case OrvZcmsSig("ui32"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI32Array(data, size);
+    case OrvZcmsSig("ui16"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI16Array(data, size);
+    case OrvZcmsSig("ui08"):
+      return new (std::nothrow) OrvZcmsProfile::OrvZcmsElementUI8Array(data, size);
+    default:
+      return nullptr;
   }
 }
 

@@ -1,5 +1,5 @@
-// An element for a dateTimeType tag (20 bytes: the date and time numbers at byte 8). Its values are not read by the library; the element keeps the tag so that
-// it can be copied and dumped (header line only).
+// An element for a dateTimeType tag (20 bytes: the date and time numbers at byte 8). Its values are not read by the
+// library; the element keeps the tag so that it can be copied and dumped (header line only).
 #pragma once
 
 #include "OrvBasicLibs/OrvZ/OrvZcmsElement.h"

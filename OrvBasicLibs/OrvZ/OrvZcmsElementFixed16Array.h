@@ -10,7 +10,8 @@ class OrvZcmsProfile::OrvZcmsElementFixed16Array : public OrvZcmsProfile::OrvZcm
   bool Dump(OrvZString* text) override {
     std::string own;
     OrvZcmsAppendFormat(&own, "count:%d", static_cast<int32_t>(GetCount()));
-    for (uint32_t i = 0; i < GetCount(); ++i) OrvZcmsAppendFormat(&own, "\r\n%3d:%f", static_cast<int32_t>(i), GetValue(i));
+    for (uint32_t i = 0; i < GetCount(); ++i)
+      OrvZcmsAppendFormat(&own, "\r\n%3d:%f", static_cast<int32_t>(i), GetValue(i));
     return DumpWith(text, own);
   }
 

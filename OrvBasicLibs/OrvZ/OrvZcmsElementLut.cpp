@@ -22,7 +22,9 @@ bool OrvZcmsProfile::OrvZcmsElementLut::IsValid() {
 }
 
 uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetInputChannels() { return m_pData != nullptr ? ReadInputChannels() : 0; }
-uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetOutputChannels() { return m_pData != nullptr ? ReadOutputChannels() : 0; }
+uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetOutputChannels() {
+  return m_pData != nullptr ? ReadOutputChannels() : 0;
+}
 uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetGridPoints() { return m_pData != nullptr ? m_pData[10] : 0; }
 uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetInputEntries() { return m_pData != nullptr ? ReadInputEntries() : 0; }
 uint32_t OrvZcmsProfile::OrvZcmsElementLut::GetOutputEntries() { return m_pData != nullptr ? ReadOutputEntries() : 0; }

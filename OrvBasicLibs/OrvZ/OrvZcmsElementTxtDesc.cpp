@@ -39,10 +39,10 @@ bool OrvZcmsProfile::OrvZcmsElementTxtDesc::Dump(OrvZString* text) {
   const char* ascii = m_body.GetAscii();
   const uint64_t bodySize = m_body.IsAttached() ? m_body.GetBodySize() : 0;
   std::string own;
-  OrvZcmsAppendFormat(&own, "%d bytes\r\n%s\r\nUnicode LangCode=%08lX length=%d\r\nScript code=%08lX length=%d\r\n",
-                      bodySize == UINT64_MAX ? -1 : static_cast<int32_t>(bodySize), ascii != nullptr ? ascii : "",
-                      static_cast<unsigned long>(m_body.GetUnicodeLanguage()),
-                      static_cast<int32_t>(m_body.GetUnicodeCount()), static_cast<unsigned long>(m_body.GetScriptCode()),
-                      static_cast<int32_t>(m_body.GetScriptCount()));
+  OrvZcmsAppendFormat(
+      &own, "%d bytes\r\n%s\r\nUnicode LangCode=%08lX length=%d\r\nScript code=%08lX length=%d\r\n",
+      bodySize == UINT64_MAX ? -1 : static_cast<int32_t>(bodySize), ascii != nullptr ? ascii : "",
+      static_cast<unsigned long>(m_body.GetUnicodeLanguage()), static_cast<int32_t>(m_body.GetUnicodeCount()),
+      static_cast<unsigned long>(m_body.GetScriptCode()), static_cast<int32_t>(m_body.GetScriptCount()));
   return DumpWith(text, own);
 }

@@ -1,5 +1,5 @@
-// An element for an ucrbgType tag (under-colour removal and black generation curves). Its values are not read by the library; the element keeps the tag so that
-// it can be copied and dumped (header line only).
+// An element for an ucrbgType tag (under-colour removal and black generation curves). Its values are not read by the
+// library; the element keeps the tag so that it can be copied and dumped (header line only).
 #pragma once
 
 #include "OrvBasicLibs/OrvZ/OrvZcmsElement.h"

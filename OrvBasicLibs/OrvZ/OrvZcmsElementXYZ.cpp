@@ -16,9 +16,15 @@ bool OrvZcmsProfile::OrvZcmsElementXYZ::Dump(OrvZString* text) {
   return DumpWith(text, own);
 }
 
-double OrvZcmsProfile::OrvZcmsElementXYZ::GetX() { return m_pData != nullptr ? OrvZcmsGetXYZNumberX(m_pData + 8) : 0.0; }
-double OrvZcmsProfile::OrvZcmsElementXYZ::GetY() { return m_pData != nullptr ? OrvZcmsGetXYZNumberY(m_pData + 8) : 0.0; }
-double OrvZcmsProfile::OrvZcmsElementXYZ::GetZ() { return m_pData != nullptr ? OrvZcmsGetXYZNumberZ(m_pData + 8) : 0.0; }
+double OrvZcmsProfile::OrvZcmsElementXYZ::GetX() {
+  return m_pData != nullptr ? OrvZcmsGetXYZNumberX(m_pData + 8) : 0.0;
+}
+double OrvZcmsProfile::OrvZcmsElementXYZ::GetY() {
+  return m_pData != nullptr ? OrvZcmsGetXYZNumberY(m_pData + 8) : 0.0;
+}
+double OrvZcmsProfile::OrvZcmsElementXYZ::GetZ() {
+  return m_pData != nullptr ? OrvZcmsGetXYZNumberZ(m_pData + 8) : 0.0;
+}
 
 void OrvZcmsProfile::OrvZcmsElementXYZ::Set(double x, double y, double z) {
   const double values[3] = {x, y, z};

@@ -275,8 +275,7 @@ bool SameXYZ(OrvZcmsProfile* profile, OrvZcmsProfile* reference, uint32_t signat
 bool SameCurve(OrvZcmsProfile* profile, OrvZcmsProfile* reference, uint32_t signature) {
   Container mine;
   Container theirs;
-  auto* a =
-      static_cast<OrvZcmsProfile::OrvZcmsElementCurve*>(ElementOf(profile, signature, &mine, OrvZcmsSig("curv")));
+  auto* a = static_cast<OrvZcmsProfile::OrvZcmsElementCurve*>(ElementOf(profile, signature, &mine, OrvZcmsSig("curv")));
   auto* b =
       static_cast<OrvZcmsProfile::OrvZcmsElementCurve*>(ElementOf(reference, signature, &theirs, OrvZcmsSig("curv")));
   if (a == nullptr || b == nullptr || a->GetCount() != b->GetCount()) return false;

@@ -20,7 +20,8 @@ OrvZcmsProfileWriter::TagAdd& OrvZcmsProfileWriter::TagAdd::operator=(const TagA
   if (&other == this) return *this;
   m_entry.CopyWithLink(other.m_entry);
   const int32_t n = other.m_buffer.m_lCount;
-  if (m_buffer.Create(n) != nullptr && n > 0) std::memcpy(m_buffer.m_pData, other.m_buffer.m_pData, static_cast<size_t>(n));
+  if (m_buffer.Create(n) != nullptr && n > 0)
+    std::memcpy(m_buffer.m_pData, other.m_buffer.m_pData, static_cast<size_t>(n));
   return *this;
 }
 
@@ -183,13 +184,21 @@ bool OrvZcmsProfileWriter::SetXYZTag(uint32_t signature, double x, double y, dou
   return SetTag(signature, &element);
 }
 
-bool OrvZcmsProfileWriter::SetWhitePoint(double x, double y, double z) { return SetXYZTag(OrvZcmsSig("wtpt"), x, y, z); }
-bool OrvZcmsProfileWriter::SetBlackPoint(double x, double y, double z) { return SetXYZTag(OrvZcmsSig("bkpt"), x, y, z); }
-bool OrvZcmsProfileWriter::SetRedColorant(double x, double y, double z) { return SetXYZTag(OrvZcmsSig("rXYZ"), x, y, z); }
+bool OrvZcmsProfileWriter::SetWhitePoint(double x, double y, double z) {
+  return SetXYZTag(OrvZcmsSig("wtpt"), x, y, z);
+}
+bool OrvZcmsProfileWriter::SetBlackPoint(double x, double y, double z) {
+  return SetXYZTag(OrvZcmsSig("bkpt"), x, y, z);
+}
+bool OrvZcmsProfileWriter::SetRedColorant(double x, double y, double z) {
+  return SetXYZTag(OrvZcmsSig("rXYZ"), x, y, z);
+}
 bool OrvZcmsProfileWriter::SetGreenColorant(double x, double y, double z) {
   return SetXYZTag(OrvZcmsSig("gXYZ"), x, y, z);
 }
-bool OrvZcmsProfileWriter::SetBlueColorant(double x, double y, double z) { return SetXYZTag(OrvZcmsSig("bXYZ"), x, y, z); }
+bool OrvZcmsProfileWriter::SetBlueColorant(double x, double y, double z) {
+  return SetXYZTag(OrvZcmsSig("bXYZ"), x, y, z);
+}
 bool OrvZcmsProfileWriter::SetRedGamma(double gamma) { return SetTRCGamma(OrvZcmsSig("rTRC"), gamma); }
 bool OrvZcmsProfileWriter::SetGreenGamma(double gamma) { return SetTRCGamma(OrvZcmsSig("gTRC"), gamma); }
 bool OrvZcmsProfileWriter::SetBlueGamma(double gamma) { return SetTRCGamma(OrvZcmsSig("bTRC"), gamma); }

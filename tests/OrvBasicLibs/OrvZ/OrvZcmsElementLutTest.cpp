@@ -180,8 +180,9 @@ TEST(OrvZcmsElementLutTest, IntegerArraysDumpInRows) {
   for (uint32_t v = 0; v < 5; ++v) Put32(ui32, 8 + 4 * v, v + 1);
   std::unique_ptr<Element> element = Create(ui32);
   ASSERT_NE(element, nullptr);
-  EXPECT_EQ(DumpOf(element.get()),
-            "[ui32] total:28 bytes\r\n5 elems\r\n  0:00000001   1:00000002   2:00000003   3:00000004 \r\n  4:00000005 ");
+  EXPECT_EQ(
+      DumpOf(element.get()),
+      "[ui32] total:28 bytes\r\n5 elems\r\n  0:00000001   1:00000002   2:00000003   3:00000004 \r\n  4:00000005 ");
 
   Bytes ui16 = Tag("ui16", 10);
   ui16[8] = 0x12;

@@ -162,65 +162,68 @@ TEST_P(OrvZcmsProfileValidation, OpensOnlyWhenEveryTagLiesBehindTheTableAndInsid
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrvZcmsProfileValidation,
-    ::testing::Values(
-        ValidationCase{"Valid", 0, [] { return MakeProfile({{"wtpt", XYZTag(1, 2, 3)}}); }},
-        ValidationCase{"Bytes139", -1,
-                       [] {
-                         Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
-                         b.resize(139);
-                         Put32(b, 0, 139);
-                         return b;
-                       }},
-        ValidationCase{"CountZero", -1,
-                       [] {
-                         Bytes b(140, 0);
-                         Put32(b, 0, 140);
-                         return b;
-                       }},
-        ValidationCase{"CountOneDataAt144", 0,
-                       [] {
-                         Bytes b(148, 0);
-                         Put32(b, 0, 148);
-                         Put32(b, 128, 1);
-                         Put32(b, 136, 144);
-                         Put32(b, 140, 4);
-                         return b;
-                       }},
-        ValidationCase{"DataOffsetInsideTheTable", -1,
-                       [] {
-                         Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
-                         Put32(b, 136, 140);
-                         return b;
-                       }},
-        ValidationCase{"DataPastTheEnd", -1,
-                       [] {
-                         Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
-                         Put32(b, 140, 21);
-                         return b;
-                       }},
-        ValidationCase{"OffsetPlusLengthWraps", -1,
-                       [] {
-                         Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
-                         Put32(b, 140, 0xFFFFFFF0u);
-                         return b;
-                       }},
-        ValidationCase{"TableReachesTheEnd", -1,
-                       [] {
-                         Bytes b(144, 0);
-                         Put32(b, 0, 144);
-                         Put32(b, 128, 1);
-                         Put32(b, 136, 143);
-                         return b;
-                       }},
-        ValidationCase{"HugeCount", -1,
-                       [] {
-                         Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
-                         Put32(b, 128, 0xFFFFFFFFu);
-                         return b;
-                       }}),
-    [](const ::testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OrvZcmsProfileValidation,
+                         ::testing::Values(ValidationCase{"Valid", 0,
+                                                          [] {
+                                                            return MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                          }},
+                                           ValidationCase{"Bytes139", -1,
+                                                          [] {
+                                                            Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                            b.resize(139);
+                                                            Put32(b, 0, 139);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"CountZero", -1,
+                                                          [] {
+                                                            Bytes b(140, 0);
+                                                            Put32(b, 0, 140);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"CountOneDataAt144", 0,
+                                                          [] {
+                                                            Bytes b(148, 0);
+                                                            Put32(b, 0, 148);
+                                                            Put32(b, 128, 1);
+                                                            Put32(b, 136, 144);
+                                                            Put32(b, 140, 4);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"DataOffsetInsideTheTable", -1,
+                                                          [] {
+                                                            Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                            Put32(b, 136, 140);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"DataPastTheEnd", -1,
+                                                          [] {
+                                                            Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                            Put32(b, 140, 21);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"OffsetPlusLengthWraps", -1,
+                                                          [] {
+                                                            Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                            Put32(b, 140, 0xFFFFFFF0u);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"TableReachesTheEnd", -1,
+                                                          [] {
+                                                            Bytes b(144, 0);
+                                                            Put32(b, 0, 144);
+                                                            Put32(b, 128, 1);
+                                                            Put32(b, 136, 143);
+                                                            return b;
+                                                          }},
+                                           ValidationCase{"HugeCount", -1,
+                                                          [] {
+                                                            Bytes b = MakeProfile({{"wtpt", XYZTag(1, 2, 3)}});
+                                                            Put32(b, 128, 0xFFFFFFFFu);
+                                                            return b;
+                                                          }}),
+                         [](const ::testing::TestParamInfo<ValidationCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(OrvZcmsProfileTest, TheFirstOfDuplicateTagsWins) {
   OrvZcmsProfile profile;

@@ -150,7 +150,7 @@ TEST(OrvZcmsProfileWriterTest, TheSRGBCurveHasItsTellingEntries) {
   ASSERT_EQ(reference.GetElement(OrvZcmsSig("bTRC"), &holder), 0);
   auto* curve = static_cast<OrvZcmsProfile::OrvZcmsElementCurve*>(holder.m_pContents.load());
   ASSERT_EQ(curve->GetCount(), 1024u);
-  const uint32_t expected[][2] = {{0, 0},         {1, 5},         {40, 198},      {41, 203},    {255, 3315},
+  const uint32_t expected[][2] = {{0, 0},       {1, 5},        {40, 198},     {41, 203},    {255, 3315},
                                   {512, 14057}, {1000, 62233}, {1022, 65389}, {1023, 65535}};
   for (const auto& e : expected) EXPECT_EQ(curve->GetEntry(e[0]), e[1]) << e[0];
 }
@@ -161,10 +161,10 @@ TEST(OrvZcmsProfileWriterTest, BuiltInProfilesHaveTheirTagsAndRecogniseThemselve
   EXPECT_EQ(srgb.GetTagCount(), 17);
   EXPECT_EQ(srgb.GetTagEntry(15)->GetLink(), OrvZcmsSig("rTRC"));
   EXPECT_EQ(srgb.GetTagEntry(16)->GetLink(), OrvZcmsSig("rTRC"));
-  EXPECT_EQ(srgb.GetTagSize(1), 108u);   // desc
-  EXPECT_EQ(srgb.GetTagSize(7), 112u);   // dmnd
-  EXPECT_EQ(srgb.GetTagSize(8), 136u);   // dmdd
-  EXPECT_EQ(srgb.GetTagSize(9), 134u);   // vued
+  EXPECT_EQ(srgb.GetTagSize(1), 108u);    // desc
+  EXPECT_EQ(srgb.GetTagSize(7), 112u);    // dmnd
+  EXPECT_EQ(srgb.GetTagSize(8), 136u);    // dmdd
+  EXPECT_EQ(srgb.GetTagSize(9), 134u);    // vued
   EXPECT_EQ(srgb.GetTagSize(14), 2060u);  // rTRC
   EXPECT_EQ(srgb.Open(OrvZcmsProfile::MODE_WRITE), -1);
   EXPECT_TRUE(srgb.IsSRGB());
