@@ -35,8 +35,11 @@ bool OrvZcmsProfile::OrvZcmsElement::DumpTables(OrvZString* text) {
 
 bool OrvZcmsProfile::OrvZcmsElement::CopyTo(uint8_t* buffer, uint32_t bufferSize) {
   const uint32_t size = GetSize();
-  if (buffer == nullptr || bufferSize < size) return false;
-  if (size > 0 && m_pData != nullptr) std::memcpy(buffer, m_pData, size);
+  if (bufferSize < size) return false;
+  if (size > 0) {
+    if (buffer == nullptr || m_pData == nullptr) return false;
+    std::memcpy(buffer, m_pData, size);
+  }
   return true;
 }
 

@@ -109,6 +109,7 @@ TEST(OrvZcmsElementTest, XYZTagsDumpTheirValues) {
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->GetSize(), 0u);
   EXPECT_EQ(static_cast<OrvZcmsProfile::OrvZcmsElementXYZ*>(element.get())->GetX(), 0.0);
+  EXPECT_TRUE(element->CopyTo(nullptr, 0));  // nothing to copy is a successful copy
 }
 
 TEST(OrvZcmsElementTest, TextTagsNeedTheirTerminatorAndArePadded) {
