@@ -1,3 +1,4 @@
+#include "OrvBasicLibs/OrvZ/OrvZByteOrder.h"
 #include "OrvBasicLibs/OrvZ/OrvZcmsCreateElement.h"
 #include "OrvBasicLibs/OrvZ/OrvZcmsDescBody.h"
 #include "OrvBasicLibs/OrvZ/OrvZcmsElementCrdInfo.h"
@@ -330,4 +331,20 @@ TEST(OrvZcmsElementTest, TheFactoryRefusesUnknownTypesAndLeavesTheBytes) {
   uint8_t* block = Block(Tag("XYZ ", 20));
   EXPECT_EQ(OrvZcmsCreateElement(block, 0), nullptr);
   platform::HeapFree(block);
+}
+
+TEST(OrvZcmsNumbersTest, ByteOrderRecordReadsAndStoresInItsOrder) {
+  const uint8_t bytes[4] = {0x12, 0x34, 0x56, 0x78};
+  OrvZByteOrder big{1};
+  OrvZByteOrder little{0};
+  EXPECT_EQ(big.ReadUInt32(bytes), 0x12345678u);
+  EXPECT_EQ(little.ReadUInt32(bytes), 0x78563412u);
+  EXPECT_EQ(big.ReadUInt16(bytes), 0x1234);
+  EXPECT_EQ(little.ReadUInt16(bytes), 0x3412);
+  uint8_t out[4] = {};
+  big.WriteUInt32(out, 0xA1B2C3D4u);
+  EXPECT_EQ(Bytes(out, out + 4), (Bytes{0xA1, 0xB2, 0xC3, 0xD4}));
+  little.WriteUInt16(out, 0x0102);
+  EXPECT_EQ(Bytes(out, out + 2), (Bytes{0x02, 0x01}));
+  EXPECT_EQ(OrvZcmsReadUInt32(bytes), big.ReadUInt32(bytes));
 }
