@@ -17,13 +17,13 @@ int32_t OrvZTextStreamZString::Length() {
   return m_lLength;
 }
 
-char OrvZTextStreamZString::PeekChar() {
+char OrvZTextStreamZString::Peek() {
   if (m_lPosition >= Length()) return 0;
   OrvZSemaphoreXLocker locker(&lock, 365, nullptr);
   return this->text[m_lPosition];
 }
 
-int16_t OrvZTextStreamZString::Advance(int32_t count) {
+int16_t OrvZTextStreamZString::Move(int32_t count) {
   const int64_t target = static_cast<int64_t>(m_lPosition) + count;
   if (target < 0 || target > Length()) return RESULT_FAILED;
   m_lPosition = static_cast<int32_t>(target);

@@ -23,9 +23,9 @@ class OrvZTextStreamZString : public OrvZXmlObject::OutputTextStream,
   // Appends `text`, converted into the stream's code page when it is in another (a text that
   // cannot be converted is not appended). Always 0.
   int32_t Write(const OrvZString& text) override;
-  char PeekChar() override;
+  char Peek() override;
   // Moves within 0..length; moving exactly to the length (the end) is allowed.
-  int16_t Advance(int32_t count) override;
+  int16_t Move(int32_t count) override;
 
   int32_t m_lLength = -1;   // bytes up to the first zero byte; -1 until the input side needs it
   int32_t m_lPosition = 0;  // the read position

@@ -23,8 +23,8 @@ class OrvZTextStreamZStringTest : public ::testing::Test {
 
 // The stream as the XML writer and parser see it.
 int32_t Write(OrvZXmlObject::OutputTextStream& out, const OrvZString& text) { return out.Write(text); }
-char Peek(OrvZXmlObject::InputTextStream& in) { return in.PeekChar(); }
-int16_t Advance(OrvZXmlObject::InputTextStream& in, int32_t count) { return in.Advance(count); }
+char Peek(OrvZXmlObject::InputTextStream& in) { return in.Peek(); }
+int16_t Advance(OrvZXmlObject::InputTextStream& in, int32_t count) { return in.Move(count); }
 
 }  // namespace
 
