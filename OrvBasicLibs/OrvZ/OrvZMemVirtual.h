@@ -84,6 +84,7 @@ class OrvZMemVirtual : public OrvZListElement {
   int32_t GetDirtyCount();
   int32_t GetActiveCount();
   int32_t GetMaximumCount() const { return m_lMaximum; }
+  int32_t GetGrowthStep() const { return m_lGrowthStep; }
   int32_t GetBlockSize() const;
   // A copy of a handle's fields (links excluded), for reports and tests; false for a bad index.
   bool GetHandleInfo(int32_t index, OrvZMemVirtualHandle* out);
