@@ -178,9 +178,9 @@ void BM_MaintenanceVMFile(benchmark::State& state) {
   const std::string directory = ScratchDirectory();
   for (auto _ : state) {
     state.PauseTiming();
-    OrvYTccbManager manager;
-    manager.Init(64 * kMiB, nullptr, 0, kBlock);
-    OrvYTccbSection* section = manager.CreateSection(0, "maintain", directory.c_str(), nullptr, 1024 * kMiB);
+    auto manager = std::make_unique<OrvYTccbManager>();
+    manager->Init(64 * kMiB, nullptr, 0, kBlock);
+    OrvYTccbSection* section = manager->CreateSection(0, "maintain", directory.c_str(), nullptr, 1024 * kMiB);
     OrvZMemVirtual* store = section->GetVirtualMemory();
     std::vector<int32_t> handles;
     for (int32_t i = 0; i < 8192; ++i) {
@@ -197,6 +197,9 @@ void BM_MaintenanceVMFile(benchmark::State& state) {
     }
     state.ResumeTiming();
     benchmark::DoNotOptimize(store->MaintenanceVMFile());
+    state.PauseTiming();
+    manager.reset();  // closing the paging file is not part of the call
+    state.ResumeTiming();
   }
   std::filesystem::remove_all(directory);
 }

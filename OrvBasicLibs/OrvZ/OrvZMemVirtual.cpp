@@ -163,7 +163,6 @@ int16_t OrvZMemVirtual::Free(int32_t index, bool unlock) {
     handle.m_bFreeOnUnlock = 0;
     if (handle.m_bState == OrvZMemVirtualHandle::STATE_DIRTY) --m_lDirty;
     handle.m_bState = OrvZMemVirtualHandle::STATE_EMPTY;
-    const bool hadData = handle.m_lSlot >= 0 || handle.m_pMemory != nullptr;
     if (handle.m_lSlot >= 0) {
       const int32_t slot = handle.m_lSlot;
       m_slots.ClearBit(slot);
@@ -173,7 +172,6 @@ int16_t OrvZMemVirtual::Free(int32_t index, bool unlock) {
     if (handle.m_pMemory != nullptr) DropMemory(handle);
     handle.m_lCheckSum = 0;
     --m_lInUse;
-    (void)hadData;
   }
   --handle.m_lRefCount;
   return 0;
