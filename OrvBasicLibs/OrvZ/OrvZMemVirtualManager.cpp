@@ -66,7 +66,7 @@ OrvZMemVirtual* OrvZMemVirtualManager::NewMemVirtual(int32_t initial, const char
 
 int16_t OrvZMemVirtualManager::DeleteMemVirtual(OrvZMemVirtual* store) {
   if (m_bEnabled.load() == 0) return ORVZ_POOL_NOT_ENABLED;
-  if (store == nullptr || m_stores.Remove(store) == nullptr) return ORVZ_POOL_NOT_FOUND;
+  if (store == nullptr || m_stores.RemoveMember(store) == nullptr) return ORVZ_POOL_NOT_FOUND;
   const int16_t status = store->Close();
   delete store;
   return status;

@@ -60,7 +60,7 @@ OrvZTccbSection* OrvZTccbManager::CreateSection(int64_t initialBytes, const char
 }
 
 int16_t OrvZTccbManager::DeleteSection(OrvZTccbSection* section) {
-  if (section == nullptr || m_sections.Remove(section) == nullptr) return -10401;
+  if (section == nullptr || m_sections.RemoveMember(section) == nullptr) return -10401;
   const int16_t status = section->Close();
   m_memory.DeleteMemVirtual(section->GetVirtualMemory());
   delete section;

@@ -87,7 +87,7 @@ OrvZTccb* OrvZTccbSection::NewTccb(int32_t bytesPerPixel, const void* pattern, i
 int16_t OrvZTccbSection::DeleteTccb(OrvZTccb* image) {
   ORVZ_SECTION_LOCK;
   if (m_pMemory != nullptr) m_lPeakBlocks = std::max(m_lPeakBlocks, m_pMemory->GetInUseCount());
-  if (image == nullptr || image->GetList() != &m_images || m_images.Remove(image) == nullptr) {
+  if (image == nullptr || m_images.RemoveMember(image) == nullptr) {
     return ORVZ_TCCB_NOT_IN_SECTION;
   }
   Destroy(image, false);

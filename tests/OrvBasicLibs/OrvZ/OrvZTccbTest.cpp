@@ -179,6 +179,7 @@ TEST(OrvZTccbSectionTest, ImageListsPositionsAndDeletes) {
   EXPECT_EQ(images.m_section->NewTccb(1, nullptr, 0, 9, 1, "x", -1), nullptr);
   EXPECT_EQ(images.m_section->GetTccbCount(), 3);
   EXPECT_EQ(images.m_section->DeleteTccb(a), 0);
+  EXPECT_EQ(images.m_section->DeleteTccb(a), ORVZ_TCCB_NOT_IN_SECTION);
   EXPECT_EQ(images.m_section->GetTccbCount(), 2);
   b->Release();
   EXPECT_EQ(images.m_section->GetTccb(-1), first);
