@@ -52,3 +52,11 @@ OrvZListElement* OrvZListMT::Remove(OrvZListElement* element) {
   OrvZSemaphoreXLocker locker(&m_listLock, 0, nullptr);
   return OrvZList::Remove(element);
 }
+
+OrvZListElement* OrvZListMT::RemoveMember(OrvZListElement* element) {
+  OrvZSemaphoreXLocker locker(&m_listLock, 0, nullptr);
+  for (OrvZListElement* e = m_sentinel.m_pPrev; e != &m_sentinel; e = e->m_pPrev) {
+    if (e == element) return OrvZList::Remove(element);
+  }
+  return nullptr;
+}

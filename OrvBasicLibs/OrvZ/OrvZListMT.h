@@ -35,6 +35,9 @@ class OrvZListMT : public OrvZList {
   OrvZListElement* RemoveHead();
   // Unlinks `element` and returns it (not deleted); the cached position is dropped.
   OrvZListElement* Remove(OrvZListElement* element);
+  // The same for an element that may no longer exist: the list is searched from its end by address,
+  // and the element is only touched when it is found. Null when it is not in the list.
+  OrvZListElement* RemoveMember(OrvZListElement* element);
 
   mutable OrvZSemaphoreX m_listLock;  // serialises every change; separate from the cursor lock
 };

@@ -29,3 +29,8 @@ class OrvZRect : public _ORVZRECT {
 };
 
 static_assert(sizeof(OrvZRect) == 16, "the record's layout is stored and embedded");
+
+inline int32_t OrvZRectWidth(const _ORVZRECT& r) { return r.right - r.left; }
+inline int32_t OrvZRectHeight(const _ORVZRECT& r) { return r.bottom - r.top; }
+// True when the rectangle has no column or no row.
+inline bool OrvZRectIsEmpty(const _ORVZRECT& r) { return OrvZRectWidth(r) <= 0 || OrvZRectHeight(r) <= 0; }

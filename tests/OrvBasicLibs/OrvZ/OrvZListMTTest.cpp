@@ -122,3 +122,17 @@ TEST(OrvZListPtrMTTest, DestroyingTheListLeavesTheLinkedObjectsAlive) {
   EXPECT_EQ(first.value, 1);
   EXPECT_EQ(second.value, 2);
 }
+
+TEST(OrvZListMTTest, RemoveMemberFindsAnElementByAddressOnly) {
+  OrvZListMT list;
+  OrvZListElement first;
+  OrvZListElement second;
+  list.AddTail(&first);
+  list.AddTail(&second);
+  EXPECT_EQ(list.RemoveMember(&first), &first);
+  EXPECT_EQ(list.RemoveMember(&first), nullptr);
+  EXPECT_EQ(list.RemoveMember(nullptr), nullptr);
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.RemoveMember(&second), &second);
+  EXPECT_EQ(list.GetCount(), 0);
+}

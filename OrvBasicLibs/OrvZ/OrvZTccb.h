@@ -1,0 +1,118 @@
+// The program's large-image container: a plane of pixels of one size cut into equal blocks, each
+// block one block of its section's paged store (OrvZMemVirtual). The plane has no fixed size: the
+// block table is sparse and grows in every direction as blocks are written, and a block that was
+// never written reads as the fill block, one block of the initial pixel pattern. Blocks are reached
+// one at a time through a block handle (OrvZTccbPixelBlock): lock, use the bytes, release. A write
+// to a block shared with another image gets a private copy, which the image swaps in on release.
+//
+// Block locks are counts in the store and outlive the image lock, so several threads may hold
+// handles of one image. An image that is deleted while handles of it are held stays alive, out of
+// its section's list, until the last of those handles is released; the releasing thread then
+// deletes it. Nothing frees the blocks under a holder's feet.
+//
+// Lock order: image, section, store.
+#pragma once
+
+#include "OrvBasicLibs/OrvZ/OrvZListElement.h"
+#include "OrvBasicLibs/OrvZ/OrvZObjContents.h"
+#include "OrvBasicLibs/OrvZ/OrvZRect.h"
+#include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
+#include "OrvBasicLibs/OrvZ/OrvZString.h"
+#include "OrvBasicLibs/OrvZ/OrvZTccbBlock.h"
+#include "OrvBasicLibs/OrvZ/OrvZTccbPixelBlock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class OrvZTccbSection;
+class OrvZMemVirtualRemap;
+
+inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
+inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
+inline constexpr int16_t ORVZ_TCCB_NO_DATA = -10403;
+inline constexpr int16_t ORVZ_TCCB_NOT_LOCKED = -10408;
+// The column and row that select the fill block itself.
+inline constexpr int32_t ORVZ_TCCB_FILL_POSITION = INT32_MIN;
+
+class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccbBlock {
+ public:
+  using Callback = int32_t (*)(void* value, OrvZTccb* image);
+
+  // Only sections construct images (OrvZTccbSection::CreateTccbObject).
+  OrvZTccb(OrvZTccbSection* section, int32_t creatorLine, const char* creatorFile);
+  ~OrvZTccb() override;
+
+  // The last shared reference went: the image goes back to its section, which deletes it.
+  bool OnFinalRelease() override;
+
+  // Geometry and the fill block (a new one filled with `pattern`, or a share of `fillHandle`).
+  int16_t Create(int32_t bytesPerPixel, const void* pattern, int32_t patternLength, int32_t fillHandle);
+  // Deletes the image through its section once running image operations are done.
+  void Release();
+
+  int16_t GetBlock(OrvZTccbPixelBlock* handle, int32_t column, int32_t row);
+  int16_t GetBlockForWrite(OrvZTccbPixelBlock* handle, int32_t column, int32_t row, bool noCopy);
+  int16_t ReleaseBlock(OrvZTccbPixelBlock* handle, bool modified);
+  // The table entry, or the fill handle where there is none.
+  int32_t GetBlockIndex(int32_t column, int32_t row);
+
+  int16_t GetPixel(int32_t x, int32_t y, void* out);
+  int16_t SetPixel(int32_t x, int32_t y, const void* in);
+  void AddUpdateRect(const _ORVZRECT& rect);
+  void AddUpdateRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The updated rectangle, or zeros while nothing was written.
+  void GetValidRect(_ORVZRECT* out);
+  _ORVZRECT GetBlockRange(const _ORVZRECT& rect) const;
+  _ORVZRECT GetInnerBlockRange(const _ORVZRECT& rect) const;
+  int32_t GetBlockWidth() const { return m_lBlockWidth; }
+  int32_t GetBlockHeight() const { return m_lBlockHeight; }
+  int32_t GetBytesPerPixel() const { return m_lBytesPerPixel; }
+  int32_t GetBitsPerPixel() const { return m_lBytesPerPixel * 8; }
+  int32_t GetFillHandle() const { return m_lFillHandle; }
+  OrvZTccbSection* GetSection() const { return m_pSection; }
+  int32_t GetId() const { return m_lId; }
+  const char* GetCreatorFile() const { return m_creatorFile.empty() ? nullptr : m_creatorFile.c_str(); }
+  int32_t GetCreatorLine() const { return m_lCreatorLine; }
+
+  // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
+  int16_t ReserveBlocks(int32_t blocks);
+  int16_t ReserveForRect(const _ORVZRECT& rect, int32_t bytesPerPixel);
+
+  // ---- Duplication (copies share blocks; see OrvZTccbSection::DupTccb) ----
+  int16_t Dup(OrvZTccb* source);
+  int16_t Dup(OrvZTccb* source, const _ORVZRECT& rect, bool clearMargins);
+  OrvZTccb* DupWithManager(int32_t position, int32_t creatorLine, const char* creatorFile);
+  OrvZTccb* DupRect(const _ORVZRECT& rect, int32_t position, int32_t creatorLine, const char* creatorFile);
+  OrvZTccb* DupWithoutCopy(const _ORVZRECT& rect, int32_t position, int32_t creatorLine, const char* creatorFile,
+                           OrvZTccb* otherSource);
+  OrvZTccb* DupCompatible(int32_t position, int32_t creatorLine, const char* creatorFile);
+
+  // Merges equal blocks of the image inside `rect` (null: the valid rectangle).
+  int16_t Optimize(const _ORVZRECT* rect, bool includePagedOut, OrvZMemVirtualRemap* remap);
+
+  Callback m_pCallback = nullptr;
+  void* m_pCallbackValue = nullptr;
+  OrvZString m_name;
+  OrvZSemaphoreX m_imageLock;
+  _ORVZRECT m_rcUpdated{0, 0, 0, 0};
+
+ private:
+  friend class OrvZTccbSection;
+
+  // Sets the pixels of the blocks touched by `rect` that lie outside it back to the fill pattern.
+  int16_t ClearMargins(const _ORVZRECT& rect);
+
+  OrvZTccbSection* m_pSection;
+  int32_t m_lBytesPerPixel = 0;
+  int32_t m_lBlockWidth = 0;
+  int32_t m_lBlockHeight = 0;
+  int32_t m_lFillHandle = -1;
+  int32_t m_lId;
+  int32_t m_lCreatorLine;
+  std::string m_creatorFile;
+  // Handles of this image now locked, and whether it was deleted while some were (both changed
+  // under the section lock).
+  int32_t m_lHandles = 0;
+  bool m_bDeletePending = false;
+};
