@@ -3,7 +3,6 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorage.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 namespace {

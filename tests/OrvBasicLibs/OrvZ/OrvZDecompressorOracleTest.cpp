@@ -331,7 +331,10 @@ TEST_P(DcrOracle, ConvertersReadOurValuesBeforeTheCurve) {
 }
 
 // Chunks of multiples of 4 values: full chunks, last chunks with (44, 12) and without (8) the 16-bit
-// preload, packed chunks in either word order and between coded ones.
+// preload, packed chunks in either word order and between coded ones. A last chunk of another length
+// is left out: the converters read its lengths in whole 16-bit words (a count rounded up to a
+// multiple of 4) and decide the preload on that count, where this decoder reads half a byte per value
+// rounded up and decides on the count itself; the unit tests hold that layout.
 INSTANTIATE_TEST_SUITE_P(Layouts, DcrOracle,
                          ::testing::Values(DcrCase{"coded300", 300, false, {}}, DcrCase{"coded268", 268, true, {}},
                                            DcrCase{"coded264", 264, false, {}},
