@@ -1,8 +1,9 @@
-// Rows per second of the raw decompressors (Nikon, Canon, Sony) on a synthetic 24-megapixel image
+// Rows per second of the raw decompressors (Nikon, Canon, Sony, Kodak) on a synthetic 24-megapixel image
 // (6000 x 4000) coded by the test-side encoders, read from memory. The streams are built once per
 // run; each iteration decodes the whole image. Beside each, LibRaw's unpack of a synthetic raw file
 // around the same stream, as the yardstick (a file it does not accept is reported as an error).
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorCanon.h"
+#include "OrvBasicLibs/OrvZ/OrvZDecompressorKodak.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorNikon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorSonyARW.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
@@ -47,6 +48,19 @@ const orvztest::CanonStream& CanonStream() {
 const std::vector<uint8_t>& SonyStream() {
   static const std::vector<uint8_t> stream = [] {
     return orvztest::EncodeSony(kWidth, kHeight, orvztest::TestValues(3).Image(kWidth, kHeight, 4096));
+  }();
+  return stream;
+}
+
+const std::vector<uint8_t>& KodakStream() {
+  static const std::vector<uint8_t> stream = [] {
+    const std::vector<uint16_t> values = orvztest::TestValues(4).Image(kWidth, kHeight, 4096);
+    orvztest::KodakCfaEncoder encoder;
+    for (int r = 0; r < kHeight; ++r) {
+      encoder.Row(std::vector<int32_t>(values.begin() + static_cast<std::ptrdiff_t>(r) * kWidth,
+                                       values.begin() + static_cast<std::ptrdiff_t>(r + 1) * kWidth));
+    }
+    return encoder.Finish(64).bytes;
   }();
   return stream;
 }
@@ -100,6 +114,20 @@ void BM_SonyARW(benchmark::State& state) {
 }
 BENCHMARK(BM_SonyARW)->Unit(benchmark::kMillisecond);
 
+void BM_Kodak(benchmark::State& state) {
+  const std::vector<uint8_t>& stream = KodakStream();
+  std::vector<uint16_t> line(kWidth);
+  for (auto _ : state) {
+    OrvZStorageMemBrowse storage(stream.data(), static_cast<int32_t>(stream.size()));
+    OrvZDecompressorKodak decoder;
+    decoder.Open(&storage, 0, OrvZDecompressorKodak::KIND_CFA, (static_cast<uint64_t>(kHeight) << 32) | kWidth, false);
+    for (int r = 0; r < kHeight; ++r) decoder.GetLine(line.data());
+    benchmark::DoNotOptimize(line.data());
+  }
+  SetRows(state);
+}
+BENCHMARK(BM_Kodak)->Unit(benchmark::kMillisecond);
+
 // LibRaw's unpack of `file`, in rows per second of the same image.
 void LibRawUnpack(benchmark::State& state, const std::vector<uint8_t>& file) {
   for (auto _ : state) {
@@ -135,5 +163,12 @@ void BM_LibRawSonyARW(benchmark::State& state) {
   LibRawUnpack(state, file);
 }
 BENCHMARK(BM_LibRawSonyARW)->Unit(benchmark::kMillisecond);
+
+void BM_LibRawKodak(benchmark::State& state) {
+  static const std::vector<uint8_t> file =
+      orvztest::BuildDcr("EASTMAN KODAK COMPANY", "DCS SYNTHETIC", false, kWidth, kHeight, 32803, KodakStream());
+  LibRawUnpack(state, file);
+}
+BENCHMARK(BM_LibRawKodak)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Test-side encoders of the camera codings that the raw decompressors read: Nikon (Huffman-coded
 // differences with two predictor pairs), Canon (JPEG-like blocks of 64 coefficients with byte
-// stuffing and an optional low-bit area) and Sony (one running sum, column by column from the right,
-// even rows before odd ones). They are written from the coding rules, not from the decoders, so a
-// decoder that reads what they write reads the coding. Each also records how many bytes of its
+// stuffing and an optional low-bit area), Sony (one running sum, column by column from the right,
+// even rows before odd ones) and Kodak (chunks of 4-bit lengths and differences read least
+// significant bit first from big-endian words, with a packed fallback). They are written from the coding rules, not
+// from the decoders, so a decoder that reads what they write reads the coding. Each also records how many bytes of its
 // stream every row needed, which the truncation tests compare with.
 //
 // Used by the decompressor tests, the oracle tests, the fuzz seeds and the benchmark.
@@ -307,6 +308,185 @@ inline std::vector<uint8_t> EncodeSony(int width, int paddedHeight, const std::v
     }
   }
   return writer.Finish();
+}
+
+// ---- Kodak ----
+
+// The bit stream of the Kodak coding: big-endian 16-bit words whose bits are taken least significant
+// bit first. A word is placed in the stream when the reader would fetch it, and its bits are filled
+// as values are written; every byte that holds a written bit counts as needed.
+class KodakWordWriter {
+ public:
+  explicit KodakWordWriter(std::vector<uint8_t>& out, size_t& need) : m_out(out), m_need(need) {}
+
+  // Fetches one word: its low byte holds the next 8 bits of the stream, its high byte the 8 after.
+  void OpenWord() {
+    const size_t at = m_out.size();
+    m_out.push_back(0);
+    m_out.push_back(0);
+    for (int bit = 0; bit < 16; ++bit) m_slots.push_back({bit < 8 ? at + 1 : at, bit % 8});
+  }
+  size_t Valid() const { return m_slots.size() - m_next; }
+  void Put(uint32_t bits, int count) {
+    if (static_cast<size_t>(count) > Valid()) throw std::logic_error("bits written before their word was fetched");
+    for (int i = 0; i < count; ++i) {
+      const Slot slot = m_slots[m_next++];
+      if (((bits >> i) & 1) != 0) m_out[slot.byte] = static_cast<uint8_t>(m_out[slot.byte] | (1 << slot.bit));
+      m_need = std::max(m_need, slot.byte + 1);
+    }
+  }
+  // Forgets the bits fetched but not written (the reader drops them at a chunk's end).
+  void Reset() {
+    m_slots.clear();
+    m_next = 0;
+  }
+
+ private:
+  struct Slot {
+    size_t byte;
+    int bit;
+  };
+  std::vector<uint8_t>& m_out;
+  size_t& m_need;
+  std::vector<Slot> m_slots;
+  size_t m_next = 0;
+};
+
+struct KodakStream {
+  std::vector<uint8_t> bytes;
+  std::vector<size_t> rowBytes;  // bytes of the stream that rows 0 .. r needed
+};
+
+// Kind 32803: rows of predicted values (before the output curve; they may lie outside it), cut into
+// chunks of 256. Chunks listed in `packed` (by index within the row) are written packed, 12 bits a
+// value, in the given word order; their first value must be at least 0xD00 so that a length nibble
+// above 12 announces them (the encoder throws otherwise).
+class KodakCfaEncoder {
+ public:
+  explicit KodakCfaEncoder(bool bigEndianWords = true) : m_big(bigEndianWords) {}
+
+  void Row(const std::vector<int32_t>& values, const std::vector<int>& packed = {}) {
+    for (size_t column = 0, chunk = 0; column < values.size(); column += 256, ++chunk) {
+      const size_t len = std::min<size_t>(256, values.size() - column);
+      const std::vector<int32_t> part(values.begin() + static_cast<std::ptrdiff_t>(column),
+                                      values.begin() + static_cast<std::ptrdiff_t>(column + len));
+      if (std::find(packed.begin(), packed.end(), static_cast<int>(chunk)) != packed.end()) {
+        Packed(part);
+      } else {
+        Coded(part);
+      }
+    }
+    m_stream.rowBytes.push_back(m_need);
+  }
+  // The stream plus `extra` zero bytes.
+  KodakStream Finish(size_t extra = 0) {
+    KodakStream out = m_stream;
+    out.bytes.insert(out.bytes.end(), extra, 0);
+    return out;
+  }
+
+ private:
+  void Coded(const std::vector<int32_t>& values) {
+    const size_t len = values.size();
+    std::vector<int32_t> diffs(len);
+    std::vector<int> lengths(len + 1, 0);
+    int32_t pred[2] = {0, 0};
+    for (size_t k = 0; k < len; ++k) {
+      diffs[k] = values[k] - pred[k & 1];
+      pred[k & 1] = values[k];
+      lengths[k] = BitLength(diffs[k]);
+      if (lengths[k] > 12) throw std::runtime_error("difference " + std::to_string(diffs[k]) + " needs over 12 bits");
+    }
+    for (size_t k = 0; k < len; k += 2)
+      m_stream.bytes.push_back(static_cast<uint8_t>(lengths[k] | (lengths[k + 1] << 4)));
+    m_need = m_stream.bytes.size();
+    KodakWordWriter bits(m_stream.bytes, m_need);
+    if (len % 8 == 4) bits.OpenWord();
+    for (size_t k = 0; k < len; ++k) {
+      if (bits.Valid() < static_cast<size_t>(lengths[k])) {
+        bits.OpenWord();
+        bits.OpenWord();
+      }
+      if (lengths[k] > 0) bits.Put(JpegBits(diffs[k], lengths[k]), lengths[k]);
+    }
+  }
+  void Packed(const std::vector<int32_t>& values) {
+    const size_t start = m_stream.bytes.size();
+    for (size_t group = 0; group < values.size(); group += 8) {
+      uint32_t v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (size_t i = 0; i < 8 && group + i < values.size(); ++i) {
+        if (values[group + i] < 0 || values[group + i] > 0xFFF) throw std::runtime_error("packed values have 12 bits");
+        v[i] = static_cast<uint32_t>(values[group + i]);
+      }
+      // Values 2 to 7 in the low 12 bits of six words; values 0 and 1 spread over their top nibbles.
+      const uint32_t top[6] = {v[0] >> 8, v[1] >> 8, (v[0] >> 4) & 15, (v[1] >> 4) & 15, v[0] & 15, v[1] & 15};
+      for (int i = 0; i < 6; ++i) {
+        const uint32_t word = (top[i] << 12) | v[2 + i];
+        m_stream.bytes.push_back(static_cast<uint8_t>(m_big ? word >> 8 : word & 0xFF));
+        m_stream.bytes.push_back(static_cast<uint8_t>(m_big ? word & 0xFF : word >> 8));
+      }
+    }
+    bool announced = false;
+    for (size_t k = 0; k < values.size(); ++k) {
+      const uint8_t b = m_stream.bytes[start + k / 2];
+      announced = announced || ((k % 2 == 0 ? b & 15 : b >> 4) > 12);
+    }
+    if (!announced) throw std::runtime_error("a packed chunk whose lengths do not announce it");
+    m_need = m_stream.bytes.size();
+  }
+
+  bool m_big;
+  KodakStream m_stream;
+  size_t m_need = 0;
+};
+
+// Kind 6: `y` holds `height` (even) rows of `evenWidth` (even) luma values, `cb` and `cr` hold
+// height / 2 rows of evenWidth / 2 values (one per pair of rows and columns). `base` is the storage
+// offset of the stream's first byte: every block of 128 columns starts at a multiple of 4.
+inline KodakStream EncodeKodakYCbCr(int evenWidth, int height, const std::vector<int32_t>& y,
+                                    const std::vector<int32_t>& cb, const std::vector<int32_t>& cr, size_t base = 0) {
+  KodakStream out;
+  size_t need = 0;
+  for (int pair = 0; pair < height / 2; ++pair) {
+    for (int column = 0; column < evenWidth; column += 128) {
+      while ((base + out.bytes.size()) % 4 != 0) out.bytes.push_back(0);
+      const int end = std::min(column + 128, evenWidth);
+      std::vector<int32_t> diffs;
+      int32_t yp[2] = {0, 0};
+      int32_t cbp = 0;
+      int32_t crp = 0;
+      for (int c = column; c < end; c += 2) {
+        const size_t r0 = static_cast<size_t>(2 * pair) * evenWidth + c;
+        const size_t r1 = r0 + evenWidth;
+        const size_t chroma = static_cast<size_t>(pair) * (evenWidth / 2) + c / 2;
+        diffs.insert(diffs.end(), {y[r0] - yp[0], y[r0 + 1] - y[r0], y[r1] - yp[1], y[r1 + 1] - y[r1], cb[chroma] - cbp,
+                                   cr[chroma] - crp});
+        yp[0] = y[r0 + 1];
+        yp[1] = y[r1 + 1];
+        cbp = cb[chroma];
+        crp = cr[chroma];
+      }
+      // Lengths for the block's columns, padded to whole 32-bit words of nibbles.
+      const size_t count = std::min<size_t>((static_cast<size_t>(evenWidth - column) * 3 + 3) & ~size_t{3}, 384);
+      std::vector<int> lengths(count, 0);
+      for (size_t i = 0; i < diffs.size(); ++i) {
+        lengths[i] = BitLength(diffs[i]);
+        if (lengths[i] > 15) throw std::runtime_error("difference " + std::to_string(diffs[i]) + " needs over 15 bits");
+      }
+      for (size_t i = 0; i < count; i += 2) {
+        out.bytes.push_back(static_cast<uint8_t>(lengths[i] | (lengths[i + 1] << 4)));
+        if (i < diffs.size()) need = out.bytes.size();
+      }
+      KodakWordWriter bits(out.bytes, need);
+      for (size_t i = 0; i < diffs.size(); ++i) {
+        if (bits.Valid() < static_cast<size_t>(lengths[i])) bits.OpenWord();
+        if (lengths[i] > 0) bits.Put(JpegBits(diffs[i], lengths[i]), lengths[i]);
+      }
+    }
+    out.rowBytes.push_back(need);
+    out.rowBytes.push_back(need);
+  }
+  return out;
 }
 
 // A deterministic value source for the tests (no global state).

@@ -1,13 +1,16 @@
 // The raw decompressors against independent raw converters (dcraw and LibRaw's unprocessed_raw) as
-// black boxes: synthetic NEF, CRW and ARW files are built around streams of the test-side encoders,
+// black boxes: synthetic NEF, CRW, ARW and DCR files are built around streams of the test-side encoders,
 // with the make, model and tags the converters need, and the converters' unscaled raw output must
 // equal our decoded values bit for bit. The bzip2 block decompression reads streams made by the
 // bzip2 tool. A missing tool fails the test.
 #include "OrvBasicLibs/OrvZ/OrvZDecompressBzip2Block.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorCanon.h"
+#include "OrvBasicLibs/OrvZ/OrvZDecompressorKodak.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorNikon.h"
 #include "OrvBasicLibs/OrvZ/OrvZDecompressorSonyARW.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
+#include "OrvBasicLibs/OrvZ/OrvZTiffExifIFD.h"
+#include "OrvBasicLibs/OrvZ/OrvZTiffExifTag.h"
 #include "tests/OrvBasicLibs/OrvZ/DecompressorTestEncoders.h"
 #include "tests/OrvBasicLibs/OrvZ/RawFileTestBuilder.h"
 #include "tests/support/ScratchFolder.h"
@@ -261,6 +264,82 @@ TEST_P(ArwOracle, ConvertersReadOurValuesOfAllButTheLastRow) {
 INSTANTIATE_TEST_SUITE_P(Models, ArwOracle,
                          ::testing::Values(ArwCase{"a100", "DSLR-A100", 56, 44},
                                            ArwCase{"synthetic", "DSLR-X999", 60, 47}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Kodak ----
+
+struct DcrCase {
+  const char* name;
+  int width;
+  bool bigEndian;
+  std::vector<int> packed;  // chunks of every row written packed
+};
+
+class DcrOracle : public ::testing::TestWithParam<DcrCase> {};
+
+// The converters show the values before the output curve (they apply none of their own to a file
+// without a linearisation table), so ours are taken through the identity curve of Open. The size,
+// layout and data offset come from the IFD's values through our TIFF document model.
+TEST_P(DcrOracle, ConvertersReadOurValuesBeforeTheCurve) {
+  const DcrCase c = GetParam();
+  const int height = 40;
+  std::vector<uint16_t> values = orvztest::TestValues(static_cast<uint32_t>(c.width) + 55).Image(c.width, height, 4096);
+  orvztest::KodakCfaEncoder encoder(c.bigEndian);
+  for (int r = 0; r < height; ++r) {
+    std::vector<int32_t> row(values.begin() + r * c.width, values.begin() + (r + 1) * c.width);
+    for (const int chunk : c.packed) {
+      row[static_cast<size_t>(chunk) * 256] = 0xD00 + r * 16;  // its top nibble announces the packed chunk
+      values[static_cast<size_t>(r) * c.width + static_cast<size_t>(chunk) * 256] =
+          static_cast<uint16_t>(0xD00 + r * 16);
+    }
+    encoder.Row(row, c.packed);
+  }
+  const std::vector<uint8_t> stream = encoder.Finish(64).bytes;
+  const std::vector<uint8_t> file =
+      orvztest::BuildDcr("EASTMAN KODAK COMPANY", "DCS SYNTHETIC", c.bigEndian, c.width, height, 32803, stream);
+
+  // The IFD as the DCR input sees it, through the TIFF document model (its reader of files is not
+  // there yet, so the tags the file carries are put in directly).
+  OrvZTiffExifIFD ifd;
+  OrvZTiffExifTag tag;
+  tag.SetLong(256, static_cast<uint32_t>(c.width));
+  ASSERT_EQ(0, ifd.InsertTag(tag, -2));
+  tag.SetLong(257, static_cast<uint32_t>(height));
+  ASSERT_EQ(0, ifd.InsertTag(tag, -2));
+  tag.SetShort(262, OrvZDecompressorKodak::KIND_CFA);
+  ASSERT_EQ(0, ifd.InsertTag(tag, -2));
+  tag.SetLong(273, orvztest::kDcrStripOffset);
+  ASSERT_EQ(0, ifd.InsertTag(tag, -2));
+  OrvZBufferINT32U offsets;
+  ASSERT_EQ(0, ifd.GetStripOffsets(&offsets));
+  OrvZStorageMemBrowse storage(file.data(), static_cast<int32_t>(file.size()));
+  ASSERT_EQ(0, storage.Seek(static_cast<int32_t>(offsets.m_pData[0]), OrvZStorage::ORIGIN_START));
+  OrvZDecompressorKodak decoder;
+  const uint64_t size =
+      (static_cast<uint64_t>(ifd.GetImageLength()) << 32) | static_cast<uint32_t>(ifd.GetImageWidth());
+  ASSERT_EQ(0, decoder.Open(&storage, 0, ifd.GetPhotometric(), size, c.bigEndian));
+  std::vector<uint16_t> ours;
+  std::vector<uint16_t> line(static_cast<size_t>(c.width));
+  for (int r = 0; r < height; ++r) {
+    ASSERT_EQ(0, decoder.GetLine(line.data())) << r;
+    ours.insert(ours.end(), line.begin(), line.end());
+  }
+  ASSERT_EQ(values, ours);
+
+  orvtest::ScratchFolder scratch;
+  ExpectToolsAgree(scratch, std::string(c.name) + ".dcr", file, c.width, ours, c.width, height, height);
+}
+
+// Chunks of multiples of 4 values: full chunks, last chunks with (44, 12) and without (8) the 16-bit
+// preload, packed chunks in either word order and between coded ones. A last chunk of another length
+// is left out: the converters read its lengths in whole 16-bit words (a count rounded up to a
+// multiple of 4) and decide the preload on that count, where this decoder reads half a byte per value
+// rounded up and decides on the count itself; the unit tests hold that layout.
+INSTANTIATE_TEST_SUITE_P(Layouts, DcrOracle,
+                         ::testing::Values(DcrCase{"coded300", 300, false, {}}, DcrCase{"coded268", 268, true, {}},
+                                           DcrCase{"coded264", 264, false, {}},
+                                           DcrCase{"packedLittleEndian", 520, false, {1}},
+                                           DcrCase{"packedBigEndian", 520, true, {0, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bzip2 ----

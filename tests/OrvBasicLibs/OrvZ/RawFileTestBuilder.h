@@ -1,5 +1,5 @@
 // Test-side builders of synthetic raw files around the streams of the test-side encoders: NEF
-// (Nikon), CRW (Canon CIFF) and early ARW (Sony), with the make, model and tags that independent raw
+// (Nikon), CRW (Canon CIFF), early ARW (Sony) and DCR (Kodak), with the make, model and tags that independent raw
 // converters need to read them. A small TIFF writer lays out the IFDs. Used by the oracle tests and
 // the benchmark.
 #pragma once
@@ -7,6 +7,7 @@
 #include "tests/OrvBasicLibs/OrvZ/DecompressorTestEncoders.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -223,6 +224,31 @@ inline std::vector<uint8_t> BuildArw(const std::string& model, int width, int he
        le.Shorts(284, {1}), le.Shorts(33421, {2, 2}), TiffBytes::Bytes(33422, kByte, {0, 1, 1, 2})},
       0);
   le.PatchFirstIfd(file, 0, ifd0);
+  return file;
+}
+
+// A Kodak DCR file: one TIFF IFD with the coded strip (compression 65000, at kDcrStripOffset) of the
+// given photometric interpretation (32803 colour filter array, 6 YCbCr), 12 bits per sample and a
+// red-green-green-blue colour-filter pattern. The converters take no image below 22 rows or columns.
+constexpr uint32_t kDcrStripOffset = 8;
+
+inline std::vector<uint8_t> BuildDcr(const std::string& make, const std::string& model, bool bigEndian, int width,
+                                     int height, int photometric, const std::vector<uint8_t>& stream) {
+  const TiffBytes tiff(bigEndian);
+  std::vector<uint8_t> file = tiff.Header();
+  const uint32_t stripOffset = static_cast<uint32_t>(file.size());
+  assert(stripOffset == kDcrStripOffset);
+  file.insert(file.end(), stream.begin(), stream.end());
+  const uint32_t ifd0 = tiff.AppendIfd(
+      file,
+      {tiff.Long(254, 0), tiff.Long(256, static_cast<uint32_t>(width)), tiff.Long(257, static_cast<uint32_t>(height)),
+       tiff.Shorts(258, {12}), tiff.Shorts(259, {65000}), tiff.Shorts(262, {static_cast<uint32_t>(photometric)}),
+       TiffBytes::Text(271, make), TiffBytes::Text(272, model), tiff.Long(273, stripOffset),
+       tiff.Shorts(277, {photometric == 6 ? 3u : 1u}), tiff.Long(278, static_cast<uint32_t>(height)),
+       tiff.Long(279, static_cast<uint32_t>(stream.size())), tiff.Shorts(284, {1}), tiff.Shorts(33421, {2, 2}),
+       TiffBytes::Bytes(33422, kByte, {0, 1, 1, 2})},
+      0);
+  tiff.PatchFirstIfd(file, 0, ifd0);
   return file;
 }
 
