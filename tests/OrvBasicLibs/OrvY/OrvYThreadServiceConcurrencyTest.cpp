@@ -2,7 +2,7 @@
 #include "OrvBasicLibs/OrvY/OrvYThreadServiceSlots.h"
 #include "OrvBasicLibs/OrvZ/OrvZThreadServiceJob.h"
 #include "platform/Com.h"
-#include "tests/OrvBasicLibs/OrvY/ManualClock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/OrvBasicLibs/OrvZ/OrvZSortTestItems.h"
 #include "tests/support/Watchdog.h"
 
@@ -107,7 +107,7 @@ class PoolWithBlockedLimitedJob : public ::testing::Test {
   }
 
   orvtest::Watchdog watchdog;
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   TestPool pool;
   Gate gate;
   Recorder recorder;
@@ -120,7 +120,7 @@ class PoolWithBlockedLimitedJob : public ::testing::Test {
 // pool chooses: the smallest order value first, the earliest on a tie.
 TEST(OrvYThreadServiceConcurrencyTest, JobsOfOneClassRunBySmallestOrderThenByInsertion) {
   orvtest::Watchdog watchdog(60, "JobsOfOneClassRunBySmallestOrderThenByInsertion");
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   TestPool pool(1);
   ASSERT_EQ(pool.Start(1), 0);
   ASSERT_EQ(pool.GetClassLimit(OrvYThreadService::CLASS_GENERAL), 1);
@@ -178,7 +178,7 @@ int16_t IdleJob(void* context, int32_t /*value*/) {
 
 TEST(OrvYThreadServiceConcurrencyTest, AnIdleJobRunsAtOnceThenAtMostOncePerDelayAndOnlyWhileNothingElseRuns) {
   orvtest::Watchdog watchdog(60, "AnIdleJobRunsAtOnceThenAtMostOncePerDelayAndOnlyWhileNothingElseRuns");
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   TestPool pool(2);
   ASSERT_EQ(pool.Start(0), 0);
   IdleProbe probe;
@@ -229,7 +229,7 @@ class InsertionRefusalTest : public ::testing::TestWithParam<Refusal> {};
 // every other class must have none.
 TEST_P(InsertionRefusalTest, TheRunningPoolRefusesTheJobAndLeavesItUnqueued) {
   orvtest::Watchdog watchdog(60, "TheRunningPoolRefusesTheJobAndLeavesItUnqueued");
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   TestPool pool(1);
   ASSERT_EQ(pool.Start(0), 0);
   Recorder recorder;
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertionRefusalTest,
 
 TEST(OrvYThreadServiceConcurrencyTest, AHundredJobsOnEightProcessorsStartAtMostEightyWorkersAndTheExtraOnesEnd) {
   orvtest::Watchdog watchdog(120, "AHundredJobsOnEightProcessorsStartAtMostEightyWorkersAndTheExtraOnesEnd");
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   TestPool pool(8);
   ASSERT_EQ(pool.Start(2 * 8 + 64), 0);
   EXPECT_EQ(pool.GetWorkerCapacity(), 80);

@@ -1,6 +1,6 @@
 #include "OrvBasicLibs/OrvY/OrvYThrottledCancel.h"
 #include "OrvBasicLibs/OrvZ/OrvZProgress.h"
-#include "tests/OrvBasicLibs/OrvY/ManualClock.h"
+#include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(OrvYThrottledCancelTest, AnIntervalOfZeroAsksEveryTime) {
 }
 
 TEST(OrvYThrottledCancelTest, PolledEveryTenthOfAnIntervalItAsksOncePerIntervalAndSaysNoInBetween) {
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   AskedProgress progress;
   OrvYThrottledCancel check;
   check.m_pProgress = &progress;

@@ -5,7 +5,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZMemVirtual.h"
 #include "platform/Clock.h"
 #include "platform/SystemFacts.h"
-#include "tests/OrvBasicLibs/OrvY/ManualClock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +97,7 @@ TEST(OrvYTccbManagerTest, SectionsGetTheirOwnUnnamedPagingFilesAndWindowsImages)
 }
 
 TEST(OrvYTccbManagerTest, TimedWriteBackKeepsToTheBudgetAndTheRate) {
-  orvy_test::ManualClock clock;  // time stands still: only the rate limit ends the loop
+  orvtest::ManualClock clock;  // time stands still: only the rate limit ends the loop
   DirtySection s(20);
   ASSERT_EQ(s.Dirty(), 21);  // and the fill block
   EXPECT_EQ(s.m_section->WriteBackBlocks(-1, 0), 0);
@@ -112,7 +112,7 @@ TEST(OrvYTccbManagerTest, TimedWriteBackKeepsToTheBudgetAndTheRate) {
 }
 
 TEST(OrvYTccbManagerTest, TimedPreloadWithNoBudgetStillReadsOneBlock) {
-  orvy_test::ManualClock clock;
+  orvtest::ManualClock clock;
   DirtySection s(4, 32 * kMiB);  // 512 blocks
   OrvZMemVirtual* memory = s.m_section->GetVirtualMemory();
   ASSERT_EQ(s.m_section->WriteBackBlocks(-1, -1), 5);  // and the fill block

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvy_test {
+namespace orvtest {
 
 class ManualClock : public platform::Clock {
  public:
@@ -51,4 +51,4 @@ class ManualClock : public platform::Clock {
   platform::Clock* m_previous;
 };
 
-}  // namespace orvy_test
+}  // namespace orvtest
