@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorage.h"
 #include "cam3/OrvBH/OrvBHJImageReader.h"
+#include "cam3/OrvBH/OrvBHJPredictor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,26 +215,7 @@ uint16_t OrvBHJLossLessEncoder::Encode(bool samples16) {
             const int32_t ra = cur[(x - 1) * nf + c];
             const int32_t rb = above[x * nf + c];
             const int32_t rc = above[(x - 1) * nf + c];
-            switch (predictor) {
-              case 2:
-                px = rb;
-                break;
-              case 3:
-                px = rc;
-                break;
-              case 4:
-                px = ra + rb - rc;
-                break;
-              case 5:
-                px = ra + ((rb - rc) >> 1);
-                break;
-              case 6:
-                px = rb + ((ra - rc) >> 1);
-                break;
-              default:
-                px = (ra + rb) / 2;
-                break;
-            }
+            px = OrvBHJPredictFromNeighbours(predictor, ra, rb, rc);
           }
           const int32_t diff = (cur[x * nf + c] - px) & 0xFFFF;
           int32_t category = 16;

@@ -3,6 +3,7 @@
 #include "cam3/OrvBH/OrvBHError.h"
 #include "cam3/OrvBH/OrvBHJFrame.h"
 #include "cam3/OrvBH/OrvBHJHuffDTable.h"
+#include "cam3/OrvBH/OrvBHJPredictor.h"
 #include "cam3/OrvBH/OrvBHJReadBitBuffer.h"
 #include "cam3/OrvBH/OrvBHJReadBuffer.h"
 #include "cam3/OrvBH/OrvBHJReadBufferCache.h"
@@ -50,26 +51,7 @@ bool DecodeRowT(OrvBHJLosslessHaffmanDecoder* d, bool /*fast*/) {
         const int32_t ra = line[x - 1];
         const int32_t rb = above[x];
         const int32_t rc = above[x - 1];
-        switch (PRED) {
-          case 2:
-            px = rb;
-            break;
-          case 3:
-            px = rc;
-            break;
-          case 4:
-            px = ra + rb - rc;
-            break;
-          case 5:
-            px = ra + ((rb - rc) >> 1);
-            break;
-          case 6:
-            px = rb + ((ra - rc) >> 1);
-            break;
-          default:
-            px = (ra + rb) / 2;
-            break;
-        }
+        px = OrvBHJPredictFromNeighbours(PRED, ra, rb, rc);
       }
       line[x] = (px + diff) & 0xFFFF;
     }

@@ -3,6 +3,7 @@
 #include "cam3/OrvBH/OrvBHJFrame.h"
 #include "cam3/OrvBH/OrvBHJHuffDTable.h"
 #include "cam3/OrvBH/OrvBHJLosslessHaffmanDecoder.h"
+#include "cam3/OrvBH/OrvBHJPredictor.h"
 #include "cam3/OrvBH/OrvBHJReadBuffer.h"
 #include "cam3/OrvBH/OrvBHJReadBufferCache.h"
 
@@ -164,26 +165,7 @@ bool OrvBHJLosslessHaffmanDecoder::DecodePairTwoLine(int32_t** decoded) {
         const int64_t ra = out[j - 2];
         const int64_t rb = above[j];
         const int64_t rc = above[j - 2];
-        switch (m_nPredictor) {
-          case 2:
-            pred = rb;
-            break;
-          case 3:
-            pred = rc;
-            break;
-          case 4:
-            pred = ra + rb - rc;
-            break;
-          case 5:
-            pred = ra + ((rb - rc) >> 1);
-            break;
-          case 6:
-            pred = rb + ((ra - rc) >> 1);
-            break;
-          default:
-            pred = (ra + rb) / 2;
-            break;
-        }
+        pred = OrvBHJPredictFromNeighbours(m_nPredictor, ra, rb, rc);
       }
       out[j] = Wrap32(int64_t{Wrap16(pred + d)} << pt);
       if (StopOnInputFailure()) return false;

@@ -1,4 +1,5 @@
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "tests/OrvBasicLibs/OrvZ/CurveTestPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,8 @@
 
 namespace {
 
-OrvZCnvPolyLine Curve(std::initializer_list<_ORVZVECTOR2> points) {
-  OrvZCnvPolyLine curve;
-  const std::vector<_ORVZVECTOR2> list(points);
-  EXPECT_EQ(curve.SetPoints(list.data(), static_cast<int32_t>(list.size()), false), 0);
-  return curve;
-}
-
-void ExpectPoints(const OrvZCnvPolyLine& curve, std::initializer_list<_ORVZVECTOR2> expected, double tolerance) {
-  ASSERT_EQ(curve.PointCount, static_cast<int32_t>(expected.size()));
-  int32_t i = 0;
-  for (const _ORVZVECTOR2& p : expected) {
-    EXPECT_NEAR(curve.Points[i].x, p.x, tolerance) << "point " << i;
-    EXPECT_NEAR(curve.Points[i].y, p.y, tolerance) << "point " << i;
-    ++i;
-  }
-}
+using orvz_test::Curve;
+using orvz_test::ExpectPoints;
 
 TEST(OrvZCnvPolyLineComposeTest, Vectors) {
   ExpectPoints(Curve({{0, 0}, {1, 1}}).Compose(Curve({{0, 0}, {0.5, 0.25}, {1, 1}})), {{0, 0}, {0.5, 0.25}, {1, 1}},

@@ -1,4 +1,5 @@
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "tests/OrvBasicLibs/OrvZ/CurveTestPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@
 
 namespace {
 
-void ExpectPoints(const OrvZCnvPolyLine& curve, std::initializer_list<_ORVZVECTOR2> expected, double tolerance) {
-  ASSERT_EQ(curve.PointCount, static_cast<int32_t>(expected.size()));
-  int32_t i = 0;
-  for (const _ORVZVECTOR2& p : expected) {
-    EXPECT_NEAR(curve.Points[i].x, p.x, tolerance) << "point " << i;
-    EXPECT_NEAR(curve.Points[i].y, p.y, tolerance) << "point " << i;
-    ++i;
-  }
-}
+using orvz_test::ExpectPoints;
 
 TEST(OrvZCnvPolyLineGeneratorsTest, Contrast) {
   OrvZCnvPolyLine curve;

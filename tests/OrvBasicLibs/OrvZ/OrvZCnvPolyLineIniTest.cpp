@@ -1,4 +1,5 @@
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "tests/OrvBasicLibs/OrvZ/CurveTestPoints.h"
 
 #include "OrvBasicLibs/OrvZ/OrvZIniFileIO.h"
 #include "OrvBasicLibs/OrvZ/OrvZIniFileIOSection.h"
@@ -15,19 +16,14 @@
 
 namespace {
 
+using orvz_test::Curve;
+
 constexpr int16_t kFailed = static_cast<int16_t>(0xFFFF);
 
 std::string TextOf(OrvZIniFileIO& file) {
   OrvZStorageMemoryWrite storage;
   EXPECT_EQ(file.Write(&storage, false), 0);
   return std::string(reinterpret_cast<const char*>(storage.GetData()), static_cast<size_t>(storage.GetSize()));
-}
-
-OrvZCnvPolyLine Curve(std::initializer_list<_ORVZVECTOR2> points) {
-  OrvZCnvPolyLine curve;
-  const std::vector<_ORVZVECTOR2> list(points);
-  EXPECT_EQ(curve.SetPoints(list.data(), static_cast<int32_t>(list.size()), false), 0);
-  return curve;
 }
 
 TEST(OrvZCnvPolyLineIniTest, WrittenTextIsExact) {
