@@ -1,6 +1,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBase.h"
 
 #include "OrvBasicLibs/OrvZ/OrvZColorCIE.h"
+#include "OrvBasicLibs/OrvZ/OrvZColorSpectreBasicFunctions.h"
 #include "OrvBasicLibs/OrvZ/OrvZFastMathTables.h"
 #include "OrvBasicLibs/OrvZ/OrvZImageFileInitFlag.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXLocker.h"
@@ -70,6 +71,8 @@ int16_t OrvZBase::InitLibrary() {
   OrvZInitFastMathTables();
   // The Planckian locus, read by every colour-temperature conversion.
   OrvZColorCIE::InitPlanckianLocus();
+  // The D65 light spectrum of the spectral colour objects.
+  OrvZColorSpectreBasicFunctions::InitD65();
   std::array<TableBuilder, TABLE_BUILDER_LIMIT> builders;
   int32_t count = 0;
   {
