@@ -101,6 +101,7 @@ struct SetupCase {
 };
 
 TEST(OrvZWBCalcTest, SetupChecks) {
+  ASSERT_EQ(OrvZBase::InitLibrary(), 0);
   const SetupCase cases[] = {
       {"no calibration", 0, 2000, {0, 0}, {9.9, 9.9}, 0},
       {"one calibration point", 1, 2000, {0, 0}, {9.9, 9.9}, -1},
