@@ -1,5 +1,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBase.h"
 
+#include "OrvBasicLibs/OrvZ/OrvZColorCIE.h"
+#include "OrvBasicLibs/OrvZ/OrvZColorSpectreBasicFunctions.h"
 #include "OrvBasicLibs/OrvZ/OrvZFastMathTables.h"
 #include "OrvBasicLibs/OrvZ/OrvZImageFileInitFlag.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXLocker.h"
@@ -67,6 +69,10 @@ int16_t OrvZBase::RegisterTableBuilder(TableBuilder builder) {
 int16_t OrvZBase::InitLibrary() {
   // 1. Shared tables. The builders run outside the list lock, so a builder may register another.
   OrvZInitFastMathTables();
+  // The Planckian locus, read by every colour-temperature conversion.
+  OrvZColorCIE::InitPlanckianLocus();
+  // The D65 light spectrum of the spectral colour objects.
+  OrvZColorSpectreBasicFunctions::InitD65();
   std::array<TableBuilder, TABLE_BUILDER_LIMIT> builders;
   int32_t count = 0;
   {

@@ -65,3 +65,23 @@ void OrvZVectorN::Release() {
   Count = 0;
   Data = nullptr;
 }
+
+OrvZVectorN& OrvZVectorN::Sub(OrvZVectorN& out, const OrvZVectorN& other) const {
+  const int32_t n = std::min(Count, other.Count);
+  // Read both operands before out is re-sized: out may be one of them.
+  double values[4] = {0.0, 0.0, 0.0, 0.0};
+  if (n <= 4) {
+    for (int32_t i = 0; i < n; ++i) values[i] = Data[i] - other.Data[i];
+    if (out.SetSize(n) != 0) return out;
+    for (int32_t i = 0; i < n; ++i) out.Data[i] = values[i];
+    return out;
+  }
+  OrvZVectorN result;
+  if (result.SetSize(n) != 0) {
+    out.SetSize(0);
+    return out;
+  }
+  for (int32_t i = 0; i < n; ++i) result.Data[i] = Data[i] - other.Data[i];
+  out = result;
+  return out;
+}

@@ -22,6 +22,9 @@ class OrvZVectorN {
   // block cannot be allocated (the vector is then empty).
   int16_t SetSize(int32_t n);
 
+  // out = this - other over the shorter length: out gets min(Count, other.Count) values.
+  OrvZVectorN& Sub(OrvZVectorN& out, const OrvZVectorN& other) const;
+
   // Element i of the result is row i of `matrix` (row 0 for i beyond its rows) times this vector,
   // over the length the two have in common; the result has as many elements as the first row
   // (none when the matrix has no rows). For a square matrix: the matrix times this column vector.

@@ -1,0 +1,5 @@
+#include "OrvBasicLibs/OrvZ/OrvZColorSpectreLight.h"
+
+OrvZColorSpectreLight::OrvZColorSpectreLight() = default;
+
+OrvZColorSpectreLight::~OrvZColorSpectreLight() = default;
