@@ -1,5 +1,6 @@
 #include "OrvBasicLibs/OrvY/OrvYMemoryStatus.h"
 #include "platform/SystemFacts.h"
+#include "tests/support/FakeMachine.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,32 +12,7 @@ namespace {
 
 constexpr uint64_t kGiB = 1024ull * 1024 * 1024;
 
-// A machine laid out under a scratch folder: /proc/meminfo, the process's cgroup and, when given,
-// its memory limit and use.
-class FakeMachine {
- public:
-  FakeMachine(uint64_t totalBytes, uint64_t availableBytes, uint64_t cgroupLimit = 0, uint64_t cgroupUse = 0) {
-    std::filesystem::create_directories(m_folder.PathOf("proc/self"));
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/meminfo"),
-                                "MemTotal:       " + std::to_string(totalBytes / 1024) +
-                                    " kB\nMemFree:         1000 kB\n" +
-                                    "MemAvailable:   " + std::to_string(availableBytes / 1024) + " kB\n");
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/self/cgroup"), "0::/app.slice/photo.scope\n");
-    if (cgroupLimit != 0) {
-      const std::string group = m_folder.PathOf("sys/fs/cgroup/app.slice");
-      std::filesystem::create_directories(group + "/photo.scope");
-      orvtest::ScratchFolder::Put(group + "/photo.scope/memory.max", "max\n");
-      orvtest::ScratchFolder::Put(group + "/memory.max", std::to_string(cgroupLimit) + "\n");
-      orvtest::ScratchFolder::Put(group + "/memory.current", std::to_string(cgroupUse) + "\n");
-    }
-    m_previousRoot = platform::SetSystemFileRoot(m_folder.Path());
-  }
-  ~FakeMachine() { platform::SetSystemFileRoot(m_previousRoot); }
-
- private:
-  orvtest::ScratchFolder m_folder;
-  std::string m_previousRoot;
-};
+using orvtest::FakeMachine;
 
 struct MemoryCase {
   const char* name;

@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvY/win/OrvYMemAllocReal.h"
 #include "OrvBasicLibs/OrvZ/OrvZString.h"
 #include "platform/SystemFacts.h"
+#include "tests/support/FakeMachine.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,7 @@ namespace {
 
 constexpr uint64_t kMiB = 1024ull * 1024;
 
-// /proc/meminfo of a machine with the given total and available memory.
-class FakeMachine {
- public:
-  FakeMachine(uint64_t total, uint64_t available) {
-    std::filesystem::create_directories(m_folder.PathOf("proc/self"));
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/meminfo"),
-                                "MemTotal: " + std::to_string(total / 1024) +
-                                    " kB\nMemAvailable: " + std::to_string(available / 1024) + " kB\n");
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/self/cgroup"), "0::/\n");
-    m_previous = platform::SetSystemFileRoot(m_folder.Path());
-  }
-  ~FakeMachine() { platform::SetSystemFileRoot(m_previous); }
-
- private:
-  orvtest::ScratchFolder m_folder;
-  std::string m_previous;
-};
+using orvtest::FakeMachine;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemFacts.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/FakeMachine.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,7 @@ namespace {
 constexpr int64_t kMiB = 1024 * 1024;
 constexpr int32_t kBlock = 65536;
 
-// /proc/meminfo of a machine with the given installed and available memory.
-class FakeMachine {
- public:
-  FakeMachine(uint64_t total, uint64_t available) {
-    std::filesystem::create_directories(m_folder.PathOf("proc/self"));
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/meminfo"),
-                                "MemTotal: " + std::to_string(total / 1024) +
-                                    " kB\nMemAvailable: " + std::to_string(available / 1024) + " kB\n");
-    orvtest::ScratchFolder::Put(m_folder.PathOf("proc/self/cgroup"), "0::/\n");
-    m_previous = platform::SetSystemFileRoot(m_folder.Path());
-  }
-  ~FakeMachine() { platform::SetSystemFileRoot(m_previous); }
-
- private:
-  orvtest::ScratchFolder m_folder;
-  std::string m_previous;
-};
+using orvtest::FakeMachine;
 
 int64_t PoolBytes(int64_t request, uint64_t cap = 0) {
   OrvYTccbManager manager;
