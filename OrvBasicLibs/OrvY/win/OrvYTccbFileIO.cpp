@@ -50,6 +50,20 @@ bool WriteAll(int fd, const uint8_t* buffer, uint64_t length, uint64_t position)
   return true;
 }
 
+// Where a read or write starts: the given offset, or the descriptor's own position for
+// ORVZ_VMFILE_CURRENT; false when that position cannot be had or the offset is beyond what the
+// system's file offsets can express.
+bool TransferStart(int file, uint64_t position, uint64_t* at) {
+  if (position == ORVZ_VMFILE_CURRENT) {
+    const off_t current = lseek(file, 0, SEEK_CUR);
+    if (current < 0) return false;
+    *at = static_cast<uint64_t>(current);
+    return true;
+  }
+  *at = position;
+  return position <= INT64_MAX;
+}
+
 }  // namespace
 
 OrvYTccbFileIO::OrvYTccbFileIO() = default;
@@ -176,14 +190,8 @@ void OrvYTccbFileIO::Count(bool write, uint64_t position, uint64_t bytes, int64_
 
 int16_t OrvYTccbFileIO::Read(void* buffer, uint64_t length, uint64_t position) {
   if (m_hFile < 0) return ORVZ_VMFILE_NOT_OPEN;
-  uint64_t at = position;
-  if (position == ORVZ_VMFILE_CURRENT) {
-    const off_t current = lseek(m_hFile, 0, SEEK_CUR);
-    if (current < 0) return ORVZ_VMFILE_SEEK;
-    at = static_cast<uint64_t>(current);
-  } else if (position > INT64_MAX) {
-    return ORVZ_VMFILE_SEEK;
-  }
+  uint64_t at = 0;
+  if (!TransferStart(m_hFile, position, &at)) return ORVZ_VMFILE_SEEK;
   const int64_t start = m_bStatistics ? Ticks() : 0;
   if (!ReadAll(m_hFile, static_cast<uint8_t*>(buffer), length, at)) return ORVZ_VMFILE_READ;
   if (position == ORVZ_VMFILE_CURRENT) lseek(m_hFile, static_cast<off_t>(at + length), SEEK_SET);
@@ -193,14 +201,8 @@ int16_t OrvYTccbFileIO::Read(void* buffer, uint64_t length, uint64_t position) {
 
 int16_t OrvYTccbFileIO::Write(const void* buffer, uint64_t length, uint64_t position) {
   if (m_hFile < 0) return ORVZ_VMFILE_NOT_OPEN;
-  uint64_t at = position;
-  if (position == ORVZ_VMFILE_CURRENT) {
-    const off_t current = lseek(m_hFile, 0, SEEK_CUR);
-    if (current < 0) return ORVZ_VMFILE_SEEK;
-    at = static_cast<uint64_t>(current);
-  } else if (position > INT64_MAX) {
-    return ORVZ_VMFILE_SEEK;
-  }
+  uint64_t at = 0;
+  if (!TransferStart(m_hFile, position, &at)) return ORVZ_VMFILE_SEEK;
   const int64_t start = m_bStatistics ? Ticks() : 0;
   if (!WriteAll(m_hFile, static_cast<const uint8_t*>(buffer), length, at)) return ORVZ_VMFILE_WRITE;
   if (position == ORVZ_VMFILE_CURRENT) lseek(m_hFile, static_cast<off_t>(at + length), SEEK_SET);
