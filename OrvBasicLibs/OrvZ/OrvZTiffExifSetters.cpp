@@ -39,12 +39,12 @@ void OrvZTiffExif::FormatDateTime(OrvZString* text, int64_t time) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (time < INT32_MIN || time > INT32_MAX ||
       OrvZTimeToLocalFields(static_cast<OrvZTime>(time), &y, &mo, &d, &h, &mi, &s) != 0) {
-    *text = OrvZString("", -1, -3);
+    *text = OrvZString();
     return;
   }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d:%02d:%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-  *text = OrvZString(buffer, -1, -3);
+  *text = OrvZString(buffer);
 }
 
 void OrvZTiffExif::FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time) {
@@ -56,11 +56,11 @@ void OrvZTiffExif::FormatIptcDateTime(OrvZString* date, OrvZString* timeText, in
   char buffer[32];
   if (date != nullptr) {
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y, mo, d);
-    *date = OrvZString(buffer, -1, -3);
+    *date = OrvZString(buffer);
   }
   if (timeText != nullptr) {
     std::snprintf(buffer, sizeof buffer, "%02d%02d%02d+0000", h, mi, s);
-    *timeText = OrvZString(buffer, -1, -3);
+    *timeText = OrvZString(buffer);
   }
 }
 
