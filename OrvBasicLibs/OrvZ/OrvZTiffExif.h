@@ -30,6 +30,7 @@
 
 #include <cstdint>
 
+class OrvZIniFileIOSection;
 class OrvZIptcRecord;
 class OrvZMapAnalizeElement;
 class OrvZStorage;
@@ -447,6 +448,10 @@ class OrvZTiffExif : public OrvZObjContents,
   static void FormatDateTime(OrvZString* text, int64_t time);
   // IPTC date "%Y%m%d" and time "%H%M%S+0000"; both unchanged when the time cannot be converted.
   static void FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time);
+  // One 32-bit integer of a settings key: the value when exactly one was read, else the default
+  // (also without a section); the writer answers the section's status, -1 without a section.
+  static int32_t GetIniInt(const OrvZIniFileIOSection* section, const char* key, int32_t fallback);
+  static int16_t SetIniInt(OrvZIniFileIOSection* section, const char* key, int32_t value);
 
   // ---- orientation, dates (free of any document state) ----
   static int32_t CombineOrientation(int32_t first, int32_t second);

@@ -1,6 +1,7 @@
 // Setters that build metadata by code: orientation, byte order (keeping a UNICODE user comment
 // readable), sensitivity, rationals and date texts, and the builders of the thumbnail directory
 // and of the multi-picture index directory.
+#include "OrvBasicLibs/OrvZ/OrvZIniFileIOSection.h"
 #include "OrvBasicLibs/OrvZ/OrvZString.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
 #include "OrvBasicLibs/OrvZ/OrvZTime.h"
@@ -62,6 +63,56 @@ void OrvZTiffExif::FormatIptcDateTime(OrvZString* date, OrvZString* timeText, in
     std::snprintf(buffer, sizeof buffer, "%02d%02d%02d+0000", h, mi, s);
     *timeText = OrvZString(buffer);
   }
+}
+
+int32_t OrvZTiffExif::GetIniInt(const OrvZIniFileIOSection* section, const char* key, int32_t fallback) {
+  if (section == nullptr || key == nullptr) return fallback;
+  int32_t value = 0;
+  return section->GetInt(key, &value, 1) == 1 ? value : fallback;
+}
+
+int16_t OrvZTiffExif::SetIniInt(OrvZIniFileIOSection* section, const char* key, int32_t value) {
+  if (section == nullptr || key == nullptr) return kFailed;
+  return static_cast<int16_t>(section->SetInts(key, &value, 1, -1));
+}
+
+namespace {
+
+template <typename Buffer>
+bool IsEmpty(const Buffer& b) {
+  return b.m_pData == nullptr || b.m_lCount <= 0;
+}
+
+}  // namespace
+
+int16_t OrvZTiffExifTag::SetBytes(uint16_t id, const OrvZBufferINT8U& values) {
+  return IsEmpty(values) ? kFailed : SetBytes(id, values.m_pData, static_cast<uint32_t>(values.m_lCount));
+}
+int16_t OrvZTiffExifTag::SetShorts(uint16_t id, const OrvZBufferINT16U& values) {
+  return IsEmpty(values) ? kFailed : SetShorts(id, values.m_pData, static_cast<uint32_t>(values.m_lCount));
+}
+int16_t OrvZTiffExifTag::SetLongs(uint16_t id, const OrvZBufferINT32U& values) {
+  return IsEmpty(values) ? kFailed : SetLongs(id, values.m_pData, static_cast<uint32_t>(values.m_lCount));
+}
+int16_t OrvZTiffExifTag::SetRationals(uint16_t id, const OrvZBufferOrvZTiffExifRational& values) {
+  return IsEmpty(values) ? kFailed : SetRationals(id, values.m_pData, static_cast<uint32_t>(values.m_lCount));
+}
+int16_t OrvZTiffExifTag::SetSRationals(uint16_t id, const OrvZBufferOrvZTiffExifSrational& values) {
+  return IsEmpty(values) ? kFailed : SetSRationals(id, values.m_pData, static_cast<uint32_t>(values.m_lCount));
+}
+
+int16_t OrvZTiffExifTag::SetString(uint16_t id, const OrvZString& text) { return SetAscii(id, text.GetString()); }
+
+int16_t OrvZTiffExifTag::SetCurrentDateTime(uint16_t id) {
+  OrvZTime now = 0;
+  int16_t status = OrvZGetCurrentTime(&now);
+  if (status != 0) return status;
+  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  status = OrvZTimeToLocalFields(now, &y, &mo, &d, &h, &mi, &s);
+  if (status != 0) return status;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d:%02d:%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+  return SetAscii(id, buffer);
 }
 
 int16_t OrvZTiffExif::SetOrientation(int32_t orientation, int32_t i) {

@@ -2,6 +2,7 @@
 // byte layouts of written directories, offsets relative to a header that is not at 0, ascending
 // entry order, byte counts set from written image bytes, whole files with aligned image data, and
 // read -> write -> read identity.
+#include "OrvBasicLibs/OrvZ/OrvZIniFileIOSection.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorage.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
@@ -447,6 +448,39 @@ TEST(OrvZTiffExifMakerNote, BytesTagAndDirectoryHooks) {
   int32_t v = 0;
   ASSERT_EQ(back.GetMakerNoteTagInt(&v, 0, 2), 0);
   EXPECT_EQ(v, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrvZTiffExifSetters, TagSettersAndSettings) {
+  OrvZTiffExifTag tag;
+  ASSERT_EQ(tag.SetString(270, OrvZString("")), 0);
+  EXPECT_EQ(tag.m_ulType, 2u);
+  ASSERT_EQ(tag.m_ulCount, 1u);
+  EXPECT_EQ(tag.m_value.m_pData[0], 0);
+
+  tag.SetShort(274, 3);
+  OrvZBufferINT8U empty;
+  EXPECT_EQ(tag.SetBytes(700, empty), -1);
+  EXPECT_EQ(tag.m_usTagID, 274);
+  EXPECT_EQ(tag.m_ulCount, 1u);
+  OrvZBufferOrvZTiffExifRational noRationals;
+  EXPECT_EQ(tag.SetRationals(282, noRationals), kFailed);
+  EXPECT_EQ(tag.m_usTagID, 274);
+
+  ASSERT_EQ(tag.SetCurrentDateTime(306), 0);
+  EXPECT_EQ(tag.m_ulCount, 20u);
+  EXPECT_EQ(tag.m_value.m_pData[4], ':');
+  EXPECT_EQ(tag.m_value.m_pData[10], ' ');
+
+  OrvZIniFileIOSection section;
+  EXPECT_EQ(OrvZTiffExif::GetIniInt(&section, "Rating", 7), 7);
+  ASSERT_EQ(OrvZTiffExif::SetIniInt(&section, "Rating", -3), 0);
+  EXPECT_EQ(OrvZTiffExif::GetIniInt(&section, "Rating", 7), -3);
+  EXPECT_EQ(OrvZTiffExif::GetIniInt(nullptr, "Rating", 7), 7);
+  EXPECT_EQ(OrvZTiffExif::SetIniInt(nullptr, "Rating", 1), -1);
 }
 
 }  // namespace
