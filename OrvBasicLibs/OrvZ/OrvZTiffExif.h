@@ -528,6 +528,10 @@ class OrvZTiffExif : public OrvZObjContents,
   int32_t m_lPreviewLength = -1;
 
  protected:
+  // Bytes of out-of-line values that the read in progress may still load (-1: no bound). Values of
+  // a damaged file can overlap; without a bound a few entries could load the same bytes many times.
+  int64_t m_llValueBudget = -1;
+
   // One of the five lists with its count, by IFD kind (0 main .. 4 GPS).
   struct IFDList {
     int32_t* count;
@@ -557,6 +561,7 @@ class OrvZTiffExif : public OrvZObjContents,
   void CopyShared(const OrvZTiffExif& other);
   // Reader steps: the main chain from `first` (cycles and overlong chains end it), one directory
   // at `offset` appended to the list `kind`, the TIFF block at the storage's position, the thumbnail.
+  int16_t ReadStream(OrvZStorage* storage);
   int16_t ReadMainChain(OrvZStorage* storage, uint32_t first, bool stopAtJpegMarker);
   int16_t ReadDirectoryInto(int32_t kind, OrvZStorage* storage, int64_t offset);
   int16_t ReadTiffBlock(OrvZStorage* storage);

@@ -166,11 +166,14 @@ int16_t OrvZTiffExif::ReadIFD(OrvZTiffExifIFD* ifd, OrvZStorage* storage, bool b
     const int64_t bytes = static_cast<int64_t>(ElementSize(tag->m_ulType)) * tag->m_ulCount;
     if (ifd->m_lValueSizeLimit != 2147483647 && bytes > ifd->m_lValueSizeLimit) continue;
     int16_t one = kOk;
-    // A value that cannot lie in the storage is refused before anything is allocated for it.
+    // A value that cannot lie in the storage is refused before anything is allocated for it, and
+    // so is one beyond what the read may still load.
     if (bytes > 0x7FFFFFFF ||
-        !InsideStorage(storage, static_cast<int64_t>(headerPosition) + extraOffset, tag->m_ulValueOffset, bytes)) {
+        !InsideStorage(storage, static_cast<int64_t>(headerPosition) + extraOffset, tag->m_ulValueOffset, bytes) ||
+        (m_llValueBudget >= 0 && bytes > m_llValueBudget)) {
       one = kFailed;
     } else {
+      if (m_llValueBudget >= 0) m_llValueBudget -= bytes;
       one = SeekTo(storage, static_cast<int64_t>(headerPosition) + extraOffset, tag->m_ulValueOffset);
       if (one == kOk && scratch.m_lCount < bytes) {
         if (scratch.Alloc(static_cast<int32_t>(std::max<int64_t>(bytes, 4096)), true) == nullptr) one = kFailed;
@@ -200,6 +203,15 @@ int16_t OrvZTiffExif::ReadFile(const OrvZString& path) {
 
 int16_t OrvZTiffExif::Read(OrvZStorage* storage) {
   if (storage == nullptr) return kFailed;
+  // A sound file holds each value once: loading more than a few times its size means overlapping
+  // values of a damaged or hostile file.
+  m_llValueBudget = 8ll * storage->GetSize() + 65536;
+  const int16_t status = ReadStream(storage);
+  m_llValueBudget = -1;
+  return status;
+}
+
+int16_t OrvZTiffExif::ReadStream(OrvZStorage* storage) {
   m_lJpegStart = m_lExifApp1Position = m_lExifApp1Length = m_lXmpApp1Position = m_lXmpApp1Length = -1;
   const int32_t p0 = storage->GetPosition();
   uint8_t soi[2];
@@ -586,6 +598,11 @@ int16_t OrvZTiffExif::ReadThumbnail(OrvZStorage* storage) {
 
 int16_t OrvZTiffExif::ReadIFDChain(OrvZStorage* storage, int32_t byteOrderFallback, bool readExif) {
   if (storage == nullptr) return kFailed;
+  m_llValueBudget = 8ll * storage->GetSize() + 65536;
+  struct ClearBudget {
+    int64_t* budget;
+    ~ClearBudget() { *budget = -1; }
+  } clear{&m_llValueBudget};
   uint8_t header[8];
   int16_t status = Status(storage->ReadExact(header, 8));
   if (status != kOk) return status;

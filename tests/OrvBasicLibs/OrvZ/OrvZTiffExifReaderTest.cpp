@@ -428,3 +428,24 @@ TEST(OrvZTiffExifReader, IFDChainHeaderAndFallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrvZTiffExifReader, OverlappingValuesCannotMultiplyTheMemoryTaken) {
+  // 2000 entries, each a 4000-byte value over the same bytes of a file of about 28 KB: loading
+  // them all would take 8 MB for a 28 KB file.
+  TiffBytes t(false);
+  std::vector<TiffBytes::Entry> entries;
+  for (uint16_t k = 0; k < 2000; ++k) entries.push_back({static_cast<uint16_t>(40000 + k), 1, 4000, 8});
+  t.Directory(8, entries, 0);
+  OrvZTiffExif doc;
+  EXPECT_EQ(ReadBytes(doc, t.Bytes()), kFailed);
+  // A few overlapping values still read.
+  TiffBytes few(false);
+  few.Directory(8, {{40000, 1, 20, 8}, {40001, 1, 20, 8}}, 0);
+  OrvZTiffExif ok;
+  ASSERT_EQ(ReadBytes(ok, few.Bytes()), 0);
+  EXPECT_EQ(ok.GetTagCount(0), 2);
+}
+
+}  // namespace
