@@ -1,7 +1,7 @@
 // Fuzz target: a whole JPEG or TIFF stream from outside through the document reader. Bit 0 of the
 // first byte asks for the thumbnail; the rest is the stream. After a read that succeeds every plain
-// getter runs, the document is written back and the written bytes must read again to the same
-// number of directories in each list.
+// getter runs, the document is written back and the written bytes must read again with the same
+// main chain.
 //
 // Inputs above 4 MB are skipped; long runs under libFuzzer use -timeout=1 (one second per input).
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OrvZStorageMemBrowse again(written.m_pData, written.m_lCount);
   OrvZTiffExif back;
   if (back.Read(&again) != 0) std::abort();
-  // Only the first Exif, Interoperability and GPS directory and at most two SubIFDs are written.
+  // The main chain comes back whole, with the one GPS directory that is written under IFD0.
   if (back.GetIFDCount() != doc.GetIFDCount()) std::abort();
-  if (back.GetGPSIFDCount() != (doc.GetGPSIFDCount() > 0 && doc.GetIFDCount() > 0 ? 1 : 0)) std::abort();
+  if (back.GetGPSIFDCount() != (doc.GetGPSIFDCount() > 0 ? 1 : 0)) std::abort();
   Touch(back);
   return 0;
 }

@@ -6,7 +6,9 @@
 // Entries always go out in ascending id order, whatever order the directory holds them in (tags
 // appended at the end included), as the TIFF format requires. When the document carries image
 // bytes for IFD0 or IFD1 but no byte count tag for them (514 or 279), the writer sets it from the
-// bytes it writes, so that a reader can find the data again.
+// bytes it writes, so that a reader can find the data again. Only IFD0 carries the pointers to
+// sub-directories; pointer tags that a later IFD brought from its source would point at bytes
+// that are not written, so they are dropped from it before it is written.
 #include "OrvBasicLibs/OrvZ/OrvZStorage.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
@@ -38,6 +40,11 @@ void Put32(uint8_t* p, uint32_t v, bool bigEndian) {
 }
 
 int32_t SizeOf(OrvZTiffExifIFD* ifd) { return ifd != nullptr ? ifd->GetByteSize() : 0; }
+
+// Pointers to Exif, GPS and SubIFD directories that only IFD0's write fills in.
+void DropStalePointers(OrvZTiffExifIFD* ifd) {
+  for (uint16_t id : {34665, 34853, 330}) ifd->RemoveTag(id);
+}
 
 int16_t SetLongTag(OrvZTiffExifIFD* ifd, uint16_t id, uint32_t value) {
   OrvZTiffExifTag tag;
@@ -166,6 +173,7 @@ int16_t OrvZTiffExif::Write(OrvZStorage* storage) {
   for (int32_t i = 0; i < m_lIFDCount; ++i) {
     OrvZTiffExifIFD* ifd = IFDAt(IFD_KIND_MAIN, i);
     const bool isLast = i == m_lIFDCount - 1;
+    if (i > 0) DropStalePointers(ifd);
     if (i == 0) {
       const bool hasMainImage = m_bHasMainImage != 0 && m_mainImage.m_pData != nullptr && m_mainImage.m_lCount > 0;
       const int64_t M = hasMainImage ? m_mainImage.m_lCount : 0;
@@ -322,6 +330,7 @@ int16_t OrvZTiffExif::WriteWholeFile(OrvZStorage* storage, bool stripByStrip) {
   for (int32_t i = 0; i < m_lIFDCount && status == kOk; ++i) {
     OrvZTiffExifIFD* ifd = IFDAt(IFD_KIND_MAIN, i);
     const bool isLast = i == m_lIFDCount - 1;
+    if (i > 0) DropStalePointers(ifd);
     if (i == 0) {
       // A first placement gives StripOffsets its final shape, so the sizes taken next stay true.
       int64_t scratch = 0;

@@ -484,3 +484,20 @@ TEST(OrvZTiffExifSetters, TagSettersAndSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrvZTiffExifWriter, LaterIFDsLoseSubDirectoryPointersTheWriteDoesNotFill) {
+  OrvZTiffExif doc;
+  ASSERT_EQ(doc.InsertIFD(IFDWith({Short(274, 1)}), -1), 0);
+  ASSERT_EQ(doc.InsertIFD(IFDWith({Long(256, 8), Long(34665, 5000), Long(34853, 6000), Long(330, 7000)}), -1), 0);
+  const std::vector<uint8_t> bytes = Written(doc);
+  OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+  OrvZTiffExif back;
+  ASSERT_EQ(back.Read(&in), 0);
+  ASSERT_EQ(back.GetIFDCount(), 2);
+  EXPECT_EQ(back.GetTagCount(1), 1);
+  EXPECT_EQ(back.GetExifIFDCount(), 0);
+}
+
+}  // namespace
