@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -44,6 +45,23 @@ int32_t SizeOf(OrvZTiffExifIFD* ifd) { return ifd != nullptr ? ifd->GetByteSize(
 // Pointers to Exif, GPS and SubIFD directories that only IFD0's write fills in.
 void DropStalePointers(OrvZTiffExifIFD* ifd) {
   for (uint16_t id : {34665, 34853, 330}) ifd->RemoveTag(id);
+}
+
+// A damaged source can hold a pointer tag twice; the write fills in the first only, so the others
+// would point at bytes that are not written.
+void DropDuplicatePointers(OrvZTiffExifIFD* ifd, std::initializer_list<uint16_t> ids) {
+  if (ifd == nullptr) return;
+  for (uint16_t id : ids) {
+    int32_t seen = 0;
+    for (int32_t j = 0; j < ifd->GetTagCount();) {
+      const OrvZTiffExifTag* tag = ifd->GetTagPtr(j);
+      if (tag != nullptr && tag->m_usTagID == id && ++seen > 1) {
+        ifd->RemoveTagAt(j);
+      } else {
+        ++j;
+      }
+    }
+  }
 }
 
 int16_t SetLongTag(OrvZTiffExifIFD* ifd, uint16_t id, uint32_t value) {
@@ -165,6 +183,8 @@ int16_t OrvZTiffExif::Write(OrvZStorage* storage) {
   const int32_t header = storage->GetPosition();
   m_lTiffHeaderPosition = header;
   const bool big = m_bBigEndian != 0;
+  DropDuplicatePointers(IFDAt(IFD_KIND_MAIN, 0), {34665, 34853, 330, 513, 273});
+  DropDuplicatePointers(IFDAt(IFD_KIND_EXIF, 0), {40965});
   OrvZTiffExif::LayoutForWrite();
   int16_t status = WriteHeader(storage, m_lIFDCount > 0 ? 8 : 0);
   if (status != kOk) return status;
@@ -314,6 +334,8 @@ int16_t OrvZTiffExif::WriteWholeFile(OrvZStorage* storage, bool stripByStrip) {
   const int32_t header = storage->GetPosition();
   m_lTiffHeaderPosition = header;
   const bool big = m_bBigEndian != 0;
+  DropDuplicatePointers(IFDAt(IFD_KIND_MAIN, 0), {34665, 34853, 330, 273});
+  DropDuplicatePointers(IFDAt(IFD_KIND_EXIF, 0), {40965});
   const int64_t expected = OrvZTiffExif::LayoutForWriteWithIFDData();
   int16_t status = WriteHeader(storage, m_lIFDCount > 0 ? 8 : 0);
   if (status != kOk) return status;

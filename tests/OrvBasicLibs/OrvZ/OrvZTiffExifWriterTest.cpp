@@ -501,3 +501,71 @@ TEST(OrvZTiffExifWriter, LaterIFDsLoseSubDirectoryPointersTheWriteDoesNotFill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrvZTiffExifWriter, StripsArePlacedOneByOne) {
+  // Odd strips under an alignment above 1 are left out: the length the layout precomputes aligns
+  // the data as one block.
+  struct Case {
+    int32_t alignment;
+    uint32_t first;
+    uint32_t second;
+  };
+  for (const Case& c : {Case{1, 3, 3}, Case{2, 4, 2}}) {
+    const int32_t alignment = c.alignment;
+    SCOPED_TRACE(alignment);
+    OrvZTiffExif doc;
+    doc.SetByteOrder(true);
+    doc.m_lImageDataAlignment = alignment;
+    OrvZTiffExifTag counts;
+    const uint32_t strips[2] = {c.first, c.second};
+    counts.SetLongs(279, strips, 2);
+    OrvZTiffExifTag offsets;
+    const uint32_t zero[2] = {0, 0};
+    offsets.SetLongs(273, zero, 2);
+    ASSERT_EQ(doc.InsertIFD(IFDWith({Long(256, 2), Long(257, 3), Short(258, 8), Short(259, 1), Short(262, 1), offsets,
+                                     Long(278, 2), counts}),
+                            -1),
+              0);
+    OrvZTiffExifIFD* ifd = doc.GetIFDRef(0, nullptr);
+    ifd->m_imageData.Alloc(6, true);
+    std::memcpy(ifd->m_imageData.m_pData, "ABCDEF", 6);
+    OrvZStorageMemoryWrite out;
+    ASSERT_EQ(doc.WriteWithStrips(&out), 0);
+    std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+    OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    OrvZTiffExif back;
+    ASSERT_EQ(back.Read(&in), 0);
+    ASSERT_EQ(back.ReadImageData(&in), 0);
+    const OrvZBufferINT8U& data = back.GetIFDRef(0, nullptr)->m_imageData;
+    ASSERT_EQ(data.m_lCount, 6);
+    EXPECT_EQ(std::memcmp(data.m_pData, "ABCDEF", 6), 0);
+    OrvZTiffExifTag placed;
+    ASSERT_EQ(back.GetTag(&placed, 0, 273, nullptr), 0);
+    ASSERT_EQ(placed.m_ulCount, 2u);
+    uint32_t at[2] = {};
+    std::memcpy(at, placed.m_value.m_pData, 8);
+    EXPECT_EQ(at[1], at[0] + c.first);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrvZTiffExifWriter, DuplicatePointerTagsOfADamagedSourceAreNotWritten) {
+  OrvZTiffExif doc;
+  ASSERT_EQ(doc.InsertIFD(IFDWith({Short(274, 1)}), -1), 0);
+  OrvZTiffExifIFD exif = IFDWith({Short(41729, 1)});
+  exif.InsertTag(Long(40965, 9000), -1);
+  exif.InsertTag(Long(40965, 9100), -1);
+  ASSERT_EQ(doc.InsertExifIFD(exif, -1), 0);
+  const std::vector<uint8_t> bytes = Written(doc);
+  OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+  OrvZTiffExif back;
+  ASSERT_EQ(back.Read(&in), 0);
+  EXPECT_EQ(back.GetExifTagCount(0), 1);
+}
+
+}  // namespace
