@@ -44,7 +44,10 @@ int32_t SizeOf(OrvZTiffExifIFD* ifd) { return ifd != nullptr ? ifd->GetByteSize(
 
 // Pointers to Exif, GPS and SubIFD directories that only IFD0's write fills in.
 void DropStalePointers(OrvZTiffExifIFD* ifd) {
-  for (uint16_t id : {34665, 34853, 330}) ifd->RemoveTag(id);
+  for (uint16_t id : {34665, 34853, 330}) {
+    while (ifd->RemoveTag(id) == 0) {
+    }
+  }
 }
 
 // A damaged source can hold a pointer tag twice; the write fills in the first only, so the others
