@@ -42,9 +42,9 @@ void Put32(uint8_t* p, uint32_t v, bool bigEndian) {
 
 int32_t SizeOf(OrvZTiffExifIFD* ifd) { return ifd != nullptr ? ifd->GetByteSize() : 0; }
 
-// Pointers to Exif, GPS and SubIFD directories that only IFD0's write fills in.
+// Pointers to Exif, Interoperability, GPS and SubIFD directories that only IFD0's write fills in.
 void DropStalePointers(OrvZTiffExifIFD* ifd) {
-  for (uint16_t id : {34665, 34853, 330}) {
+  for (uint16_t id : {34665, 34853, 330, 40965}) {
     while (ifd->RemoveTag(id) == 0) {
     }
   }
