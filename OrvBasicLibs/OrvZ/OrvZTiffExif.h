@@ -30,6 +30,7 @@
 
 #include <cstdint>
 
+class OrvZIniFileIOSection;
 class OrvZIptcRecord;
 class OrvZMapAnalizeElement;
 class OrvZStorage;
@@ -115,9 +116,13 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t UpdateExifTagInFile(OrvZStorage* storage, const OrvZTiffExifTag& tag, int32_t i);
   virtual int16_t UpdateOrientationInFile(OrvZStorage* storage, int32_t orientation, bool relative, int32_t* result);
   virtual int16_t GetThumbnailJpeg(OrvZBufferINT8U* out);
-  virtual int16_t SetThumbnailJpeg(const uint8_t* bytes, int32_t length);
+  // Makes IFD1 the directory of a JPEG thumbnail (bytes copied; none or empty only empties them).
+  virtual int16_t SetThumbnailJpeg(const OrvZBufferINT8U* bytes, int32_t xResolution, int32_t yResolution);
   virtual int16_t GetThumbnailBitmap(OrvZBufferINT8U* out, int32_t* width, int32_t* height);
-  virtual int16_t SetThumbnailImage(const uint8_t* rgb, int32_t width, int32_t height);
+  // Makes IFD1 the directory of an uncompressed 24-bit RGB thumbnail, one strip per row; a
+  // negative resolution keeps a complete resolution set of IFD1, else 72 dpi.
+  virtual int16_t SetThumbnailImage(const OrvZBufferINT8U* rgb, int32_t width, int32_t height, int32_t xResolution,
+                                    int32_t yResolution);
   virtual int32_t GetThumbnailSize();
   virtual bool HasThumbnailImage();
   virtual bool HasJpegThumbnail();
@@ -367,7 +372,9 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t DumpStructure(OrvZTiffExifOutputFunc output, uint64_t user);
   virtual int16_t DumpFileMap(OrvZStorage* storage, OrvZTiffExifOutputFunc output, uint64_t user);
   virtual int16_t DumpStructureToFile(const char* path);
-  virtual int16_t ReadIFDChain(OrvZStorage* storage, bool readExif);
+  // The main chain (and with readExif the Exif directories) of a TIFF header at the storage's
+  // position; unknown byte-order bytes take the fallback (0 little-, 1 big-endian, else refused).
+  virtual int16_t ReadIFDChain(OrvZStorage* storage, int32_t byteOrderFallback, bool readExif);
   virtual int16_t ReduceToMinimalJpegExif();
   virtual int16_t ReduceToMinimalTiffExif();
   virtual bool GetSubIFDPairFlag();
@@ -421,6 +428,30 @@ class OrvZTiffExif : public OrvZObjContents,
   int16_t PlaceIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position);
   int16_t PlaceSingleIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position);
   void SetLensRange(double shortFocal, double longFocal, double shortFNumber, double longFNumber);
+
+  // ---- reading and writing single directories ----
+  // Reads one directory at the storage's position into `ifd` (its tags replaced); the storage is
+  // left just after the entries. Offsets count from headerPosition (+ extraOffset for values).
+  int16_t ReadIFD(OrvZTiffExifIFD* ifd, OrvZStorage* storage, bool bigEndian, int32_t headerPosition,
+                  bool skipBadEntries, int32_t extraOffset, bool loadValues, int32_t maxEntries, bool tolerantValues);
+  // Writes one directory and its out-of-line values at the storage's position, entries in
+  // ascending id order; the next-directory field is 0 when isLast, else the end of the values + extra.
+  int16_t WriteIFD(OrvZTiffExifIFD* ifd, OrvZStorage* storage, bool bigEndian, int32_t headerPosition, bool isLast,
+                   int32_t extra);
+  int16_t WriteIFDToBuffer(OrvZTiffExifIFD* ifd, OrvZBufferINT8U* out, bool bigEndian, int32_t headerPosition,
+                           bool isLast, int32_t extra);
+
+  // ---- setters of values ----
+  // A double as a rational over 65536 (numerator rounded and clamped); a negative value gives 0/0.
+  static OrvZTiffExifRational RationalFromDouble(double value);
+  // "%Y:%m:%d %H:%M:%S" of a calendar time in local time; empty when it cannot be converted.
+  static void FormatDateTime(OrvZString* text, int64_t time);
+  // IPTC date "%Y%m%d" and time "%H%M%S+0000"; both unchanged when the time cannot be converted.
+  static void FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time);
+  // One 32-bit integer of a settings key: the value when exactly one was read, else the default
+  // (also without a section); the writer answers the section's status, -1 without a section.
+  static int32_t GetIniInt(const OrvZIniFileIOSection* section, const char* key, int32_t fallback);
+  static int16_t SetIniInt(OrvZIniFileIOSection* section, const char* key, int32_t value);
 
   // ---- orientation, dates (free of any document state) ----
   static int32_t CombineOrientation(int32_t first, int32_t second);
@@ -497,6 +528,10 @@ class OrvZTiffExif : public OrvZObjContents,
   int32_t m_lPreviewLength = -1;
 
  protected:
+  // Bytes of out-of-line values that the read in progress may still load (-1: no bound). Values of
+  // a damaged file can overlap; without a bound a few entries could load the same bytes many times.
+  int64_t m_llValueBudget = -1;
+
   // One of the five lists with its count, by IFD kind (0 main .. 4 GPS).
   struct IFDList {
     int32_t* count;
@@ -524,6 +559,16 @@ class OrvZTiffExif : public OrvZObjContents,
   int16_t UpdateListTagInFile(int32_t kind, OrvZStorage* storage, const OrvZTiffExifTag& tag, int32_t i);
   // Copies everything Copy and the copy constructor share.
   void CopyShared(const OrvZTiffExif& other);
+  // Reader steps: the main chain from `first` (cycles and overlong chains end it), one directory
+  // at `offset` appended to the list `kind`, the TIFF block at the storage's position, the thumbnail.
+  int16_t ReadStream(OrvZStorage* storage);
+  int16_t ReadMainChain(OrvZStorage* storage, uint32_t first, bool stopAtJpegMarker);
+  int16_t ReadDirectoryInto(int32_t kind, OrvZStorage* storage, int64_t offset);
+  int16_t ReadTiffBlock(OrvZStorage* storage);
+  int16_t ReadThumbnail(OrvZStorage* storage);
+  // Writer steps: the header, and the data-carrying write shared by the two whole-file writers.
+  int16_t WriteHeader(OrvZStorage* storage, int32_t ifd0Offset);
+  int16_t WriteWholeFile(OrvZStorage* storage, bool stripByStrip);
   // A placeholder LONG tag of `count` zero values set in IFD `i` of the list `kind`.
   void SetPlaceholder(int32_t kind, int32_t i, uint16_t id, uint32_t count);
 };

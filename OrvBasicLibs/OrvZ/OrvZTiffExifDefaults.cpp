@@ -60,8 +60,6 @@ int16_t OrvZTiffExif::SetXmp(const OrvZBufferINT8U* bytes) {
   return m_xmpPacket.m_pData != nullptr ? 0 : kAbsent;
 }
 bool OrvZTiffExif::HasXmpPacket() { return m_xmpPacket.m_pData != nullptr && m_xmpPacket.m_lCount > 0; }
-// The swap of a UNICODE UserComment on a change of byte order comes with the tag setters.
-void OrvZTiffExif::SetByteOrder(bool bigEndian) { m_bBigEndian = bigEndian ? 1 : 0; }
 int16_t OrvZTiffExif::SetSubIFDPair(bool flag, const OrvZBufferINT8U* data, const OrvZTiffExifIFD* spare) {
   m_bSubIFDPair = flag ? 1 : 0;
   if (data != nullptr)
@@ -106,16 +104,8 @@ OrvZTiffExif* OrvZTiffExif::CreateDngOutputExif(int32_t, int32_t, int32_t, int32
   return nullptr;
 }
 const char* OrvZTiffExif::GetMakerTypeName(int32_t) { return "UNKNOWN"; }
-int16_t OrvZTiffExif::Read(OrvZStorage*) { return kAbsent; }
-int16_t OrvZTiffExif::WriteToBuffer(OrvZBufferINT8U*) { return kAbsent; }
-int16_t OrvZTiffExif::Write(OrvZStorage*) { return kAbsent; }
-int16_t OrvZTiffExif::ReadFile(const OrvZString&) { return kAbsent; }
-int16_t OrvZTiffExif::WriteWithImageData(OrvZStorage*) { return kAbsent; }
-int16_t OrvZTiffExif::WriteWithStrips(OrvZStorage*) { return kAbsent; }
 int16_t OrvZTiffExif::GetThumbnailJpeg(OrvZBufferINT8U*) { return kAbsent; }
-int16_t OrvZTiffExif::SetThumbnailJpeg(const uint8_t*, int32_t) { return kAbsent; }
 int16_t OrvZTiffExif::GetThumbnailBitmap(OrvZBufferINT8U*, int32_t*, int32_t*) { return kAbsent; }
-int16_t OrvZTiffExif::SetThumbnailImage(const uint8_t*, int32_t, int32_t) { return kAbsent; }
 int32_t OrvZTiffExif::GetNewSubfileType(int32_t) { return -1; }
 int32_t OrvZTiffExif::GetImageWidth(int32_t, bool) { return kNoInt; }
 int32_t OrvZTiffExif::GetImageLength(int32_t, bool) { return kNoInt; }
@@ -128,7 +118,6 @@ int16_t OrvZTiffExif::GetModel(OrvZString*, int32_t) { return kAbsent; }
 int16_t OrvZTiffExif::GetStripOffsets(OrvZBufferINT32U*, int32_t) { return kAbsent; }
 int16_t OrvZTiffExif::GetOrientationAngle(int32_t*, uint8_t*, int32_t) { return kAbsent; }
 int32_t OrvZTiffExif::GetOrientation(int32_t) { return -1; }
-int16_t OrvZTiffExif::SetOrientation(int32_t, int32_t) { return kAbsent; }
 int32_t OrvZTiffExif::GetSamplesPerPixel(int32_t) { return kNoInt; }
 int32_t OrvZTiffExif::GetRowsPerStrip(int32_t) { return kNoInt; }
 int16_t OrvZTiffExif::GetStripByteCounts(OrvZBufferINT32U*, int32_t) { return kAbsent; }
@@ -252,16 +241,12 @@ int32_t OrvZTiffExif::GetColorSpaceCode() { return -1; }
 int16_t OrvZTiffExif::DumpStructure(OrvZTiffExifOutputFunc, uint64_t) { return kAbsent; }
 int16_t OrvZTiffExif::DumpFileMap(OrvZStorage*, OrvZTiffExifOutputFunc, uint64_t) { return kAbsent; }
 int16_t OrvZTiffExif::DumpStructureToFile(const char*) { return kAbsent; }
-int16_t OrvZTiffExif::ReadIFDChain(OrvZStorage*, bool) { return kAbsent; }
 int16_t OrvZTiffExif::ReduceToMinimalJpegExif() { return kAbsent; }
 int16_t OrvZTiffExif::ReduceToMinimalTiffExif() { return kAbsent; }
 int32_t OrvZTiffExif::GetTiffDataEnd() { return -2; }
 int32_t OrvZTiffExif::GetUncompressedTiffSize(OrvZStorage*) { return -1; }
-int16_t OrvZTiffExif::ReadMakerNote(OrvZStorage*) { return kAbsent; }
-int16_t OrvZTiffExif::MakeMpfIndex(int32_t, int32_t, int32_t, int32_t) { return kAbsent; }
 int32_t OrvZTiffExif::GetSensitivityType() { return 0; }
 int32_t OrvZTiffExif::GetStandardOutputSensitivity() { return 0; }
 int32_t OrvZTiffExif::GetRecommendedExposureIndex() { return 0; }
 int32_t OrvZTiffExif::GetISOSpeed() { return 0; }
-int16_t OrvZTiffExif::SetSensitivity(int32_t, int32_t) { return kAbsent; }
 int16_t OrvZTiffExif::ReduceToBaseStructure() { return kAbsent; }

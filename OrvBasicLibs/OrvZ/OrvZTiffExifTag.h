@@ -54,6 +54,17 @@ class OrvZTiffExifTag : public OrvZTiffExifBasicFunctions,
   int16_t SetSRational(uint16_t id, int32_t numerator, int32_t denominator);
   int16_t SetSRationals(uint16_t id, const OrvZTiffExifSrational* values, uint32_t n);
   int16_t SetUndefined(uint16_t id, const uint8_t* bytes, uint32_t n);
+  // Buffer forms: an empty buffer answers -1 and leaves the tag as it was.
+  int16_t SetBytes(uint16_t id, const OrvZBufferINT8U& values);
+  int16_t SetShorts(uint16_t id, const OrvZBufferINT16U& values);
+  int16_t SetLongs(uint16_t id, const OrvZBufferINT32U& values);
+  int16_t SetRationals(uint16_t id, const OrvZBufferOrvZTiffExifRational& values);
+  int16_t SetSRationals(uint16_t id, const OrvZBufferOrvZTiffExifSrational& values);
+  // The text of a string as ASCII (SetAscii of its bytes).
+  int16_t SetString(uint16_t id, const OrvZString& text);
+  // ASCII, count 20: the current local date and time in the Exif form; a clock failure is answered
+  // and the tag left unchanged.
+  int16_t SetCurrentDateTime(uint16_t id);
 
   // ---- typed copy getters: 0, or 0xFFFF (no data, a type not accepted, no memory) ----
   int16_t GetBytes(OrvZBufferINT8U* out) const;

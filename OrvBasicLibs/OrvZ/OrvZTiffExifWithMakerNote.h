@@ -23,6 +23,10 @@ class OrvZTiffExifWithMakerNote : public OrvZTiffExif {
   // ---- replaced operations of the document ----
   int32_t GetClassCode() override;
   int16_t Read(OrvZStorage* storage) override;
+  // Two passes: the maker note's own offsets depend on where the first pass placed it.
+  int16_t Write(OrvZStorage* storage) override;
+  // Reads the maker-note directory that FindMakerNoteIFD locates in tag 37500 of an Exif IFD.
+  int16_t ReadMakerNote(OrvZStorage* storage) override;
   int32_t LayoutForWrite() override;
   int32_t GetColorSpaceCode() override;
   int16_t ReduceToBaseStructure() override;
@@ -33,10 +37,12 @@ class OrvZTiffExifWithMakerNote : public OrvZTiffExif {
   virtual int32_t FindMakerNoteIFD(const uint8_t* bytes, int32_t length) = 0;
   virtual int32_t GetMakerNoteIFDOffset() = 0;
   virtual int16_t WriteMakerNoteHeader(OrvZStorage* storage) = 0;
-  virtual int16_t BuildMakerNoteBytes(OrvZBufferINT8U* out);
-  virtual int32_t GetMakerNoteBase();
+  // Header followed by the maker-note directory; its value offsets are shifted by `correction`.
+  virtual int16_t BuildMakerNoteBytes(OrvZBufferINT8U* out, int32_t correction);
+  // The storage position the maker note's offsets count from; here the TIFF header's.
+  virtual int32_t GetMakerNoteBase(int32_t headerPosition, int32_t valueOffset);
   // Tag 37500 (UNDEFINED) of the maker note as written; non-zero when there is none.
-  virtual int16_t BuildMakerNoteTag(OrvZTiffExifTag* out);
+  virtual int16_t BuildMakerNoteTag(OrvZTiffExifTag* out, int32_t correction);
   virtual int16_t CopyMakerNote(const OrvZTiffExifWithMakerNote& other);
   virtual bool GetMakerNoteByteOrder();
   virtual int32_t GetMakerNoteTagCount();
@@ -49,7 +55,10 @@ class OrvZTiffExifWithMakerNote : public OrvZTiffExif {
   virtual int16_t RemoveAllMakerNoteTags();
   virtual void SetMakerNoteTagNameTable(const _ORVZTIFFEXIF_TAGNAME* table);
   virtual const _ORVZTIFFEXIF_TAGNAME* GetMakerNoteTagNameTable();
-  virtual int16_t ReadMakerNoteIFD(OrvZStorage* storage);
+  // Reads the maker-note directory at the storage's position; on success records how (and sets
+  // the skip flag so that Read does not read it again); a failure changes nothing else.
+  virtual int16_t ReadMakerNoteIFD(OrvZStorage* storage, bool bigEndian, int32_t base, bool skipBadEntries,
+                                   int32_t extraOffset, bool loadValues);
 
   int32_t m_lMakerNoteBase = 0;
   OrvZTiffExifIFD m_makerNoteIFD;
