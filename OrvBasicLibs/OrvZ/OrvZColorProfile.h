@@ -62,6 +62,17 @@ class OrvZColorProfile {
   void ResetConvMatrix();
   void ResetInvConvMatrix();
 
+  // Single-value conversions through the settings, without tables. DecodeValue: code values to
+  // linear values (gamma with or without the linear toe, then the inverse tone curve), each clamped
+  // to 0..m_dMaxValue. EncodeValue: linear values to code values (tone curve, clamp to 0..1, the
+  // third conversion when used, the effective exponent, then always the fourth conversion, which is
+  // the identity without curves). Each output component depends only on its own input.
+  void DecodeValue(double out[3], const double in[3]) const;
+  void EncodeValue(double out[3], const double in[3]) const;
+  // x^g with a linear toe of the given slope: for g > 1 the larger of x / slope and x^g, for g < 1
+  // the smaller of slope * x and x^g, x itself for g = 1 (within 1e-10) and x >= 0.
+  static double PowerWithToe(double x, double g, double slope = 16.0);
+
   // A row-major 3x3 matrix counts as the identity when every row r_i lies within 1e-10 |r_i| of
   // identity row i.
   static bool IsIdentity(const double m[3][3]);
