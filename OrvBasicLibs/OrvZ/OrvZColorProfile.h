@@ -39,6 +39,39 @@ class OrvZColorProfile {
   int16_t SetToneResponse(double gamma, double maxValue, const OrvZCnvPolyLine* curve, double p1, double p3, double p4,
                           double p5);
 
+  // Setters; each keeps the invariants (inverse full scale, effective exponent, inverse tone curve,
+  // the Used flags) and drops the tables. Configure a profile before sharing it: changing one that
+  // other threads convert through is a caller error.
+  // The tone curve alone (null: the identity), with its inverse.
+  int16_t SetToneCurve(const OrvZCnvPolyLine* curve);
+  // A new full scale (when it differs by more than 1e-10 relative); the first, second and fourth
+  // conversion always take the profile's full scale as parameter 2.
+  int16_t SetMaxValue(double maxValue);
+  // -1 for a null pointer.
+  int16_t SetGamma(const double* gamma);
+  // -1, nothing changed, for a null pointer, a negative value or not a number; within 1e-10 of 1 is
+  // exactly 1 (exponent off).
+  int16_t SetExponent(const double* exponent);
+  // The matrix (null: kept), then a new Y scales X and Z of the white point, then Z = Y * Z/Y and
+  // X = Y * X/Y; each argument may be null. The argument order is that of GetMatrix.
+  int16_t SetMatrixAndWhite(const double matrix[3][3], const double* zOverY, const double* xOverY, const double* y);
+  // The direct conversion matrix and its inverse; the missing one is computed from the other.
+  // -10101, nothing changed, when that one is singular; both null: identity.
+  int16_t SetMatrix(const double forward[3][3], const double inverse[3][3]);
+  int16_t SetConvMatrix(const double matrix[3][3]);
+  int16_t SetInvConvMatrix(const double matrix[3][3]);
+  // The third conversion works on 0..1 (parameters 100, 1, 1, 1, 1), the fourth on the profile's
+  // full scale and non-linear parameters; a flag is set when a curve has two or more points. Null
+  // empties the curves (parameters kept) and clears the flag.
+  int16_t SetNonlinear3(const OrvZColorNonlinear* conversion);
+  int16_t SetNonlinear4(const OrvZColorNonlinear* conversion);
+  // The average-luminance curve (on whatever number of points); null clears it and its flag.
+  int16_t SetAvgToneCurve(const OrvZCnvPolyLine* curve);
+  // Linear values whose encoding is `target`, per component by bisection over 0..m_dMaxValue (at
+  // most 32 steps, stopping within |target * tolerance|; a negative tolerance means 1e-10); values
+  // beyond the encodable range give 0 or m_dMaxValue.
+  void InverseEncode(double out[3], const double target[3], double tolerance) const;
+
   // Drops the direct tables (they are rebuilt on first use); the oversampled ones are rebuilt with
   // them.
   void ClearConvertCache();
