@@ -1,6 +1,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
 
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "OrvBasicLibs/OrvZ/OrvZColorNonlinear.h"
 
 #include "platform/Memory.h"
 
@@ -148,4 +149,14 @@ void OrvZCacheManKey::AddCnvPolyLine(const OrvZCnvPolyLine& curve) {
   }
   Add(first);
   Add(second);
+}
+
+void OrvZCacheManKey::AddColorNonlinear(const OrvZColorNonlinear& conversion) {
+  bool shaped = false;
+  for (const OrvZCnvPolyLine& curve : conversion.m_Curve) shaped = shaped || curve.PointCount >= 2;
+  if (!shaped) return;
+  for (const OrvZCnvPolyLine& curve : conversion.m_Curve) {
+    const OrvZCnvPolyLine copy(curve);
+    AddCnvPolyLine(copy);
+  }
 }

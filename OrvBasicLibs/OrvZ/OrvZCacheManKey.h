@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class OrvZCnvPolyLine;
+class OrvZColorNonlinear;
 
 class OrvZCacheManKey {
  public:
@@ -62,6 +63,10 @@ class OrvZCacheManKey {
   // Mixes a tone curve: the two values of its content key, or of its points key when it has no
   // content key (computing that one when needed).
   void AddCnvPolyLine(const OrvZCnvPolyLine& curve);
+  // Mixes the three curves of a per-channel conversion (each as AddCnvPolyLine), and nothing at all
+  // unless one of them has two or more points; its parameters are not mixed. Works on copies, so a
+  // conversion shared between threads is only read.
+  void AddColorNonlinear(const OrvZColorNonlinear& conversion);
 
   // The 64-bit value: second value above the first.
   uint64_t GetValue() const { return (static_cast<uint64_t>(m_key2.m_ulKey) << 32) | m_key1.m_ulKey; }

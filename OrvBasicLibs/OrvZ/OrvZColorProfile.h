@@ -1,20 +1,22 @@
 // How one device's colour values relate to the working colour space: colour-matching matrix with
-// its white point, tone response (gamma, full-scale value, curve), the encoding exponent and the
-// parameters of the non-linear conversions, and the validity of the conversion tables built from
-// them.
+// its white point, up to four per-channel non-linear conversions, tone response (gamma, full-scale
+// value, curve), an average-luminance tone curve, the direct conversion matrix and its inverse,
+// clipping settings, and the 16-bit look-up tables built from all of these so that whole lines can
+// be converted by table look-up and fixed-point arithmetic.
 //
-// Held by value (the metadata document carries one for the file it describes) and never shared,
-// so it has no base class and no virtual operations. Only the settings are kept here so far; the
-// curve, non-linear conversion and table members join when the conversions that use them are
-// built. Every change of a setting marks the tables for rebuilding (m_bTablesValid = false), under
-// the profile's own lock.
+// Held by value (the metadata document and the colour chart carry one) and never shared between
+// owners, so it has no base class and no virtual operations. Every change of a setting drops the
+// tables (ClearConvertCache), under the profile's own lock; they are rebuilt on first use.
 #pragma once
 
+#include "OrvBasicLibs/OrvZ/OrvZBufferINT16U.h"
+#include "OrvBasicLibs/OrvZ/OrvZBufferTypes.h"
+#include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
+#include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "OrvBasicLibs/OrvZ/OrvZColorNonlinear.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
 
 #include <cstdint>
-
-class OrvZCnvPolyLine;
 
 class OrvZColorProfile {
  public:
@@ -25,36 +27,123 @@ class OrvZColorProfile {
   OrvZColorProfile& operator=(const OrvZColorProfile& other);
   ~OrvZColorProfile();
 
-  // Back to the defaults: identity matrices, white point (1, 1, 1), exponent 1, gamma 1, full
-  // scale 255 with its inverse 1/255, clipping off, no tone curve, non-linear parameters 100, 1, 1,
-  // 1, linear toe on; the tables are marked for rebuilding.
+  // Back to the defaults: identity matrices, white point (1, 1, 1), no non-linear conversions,
+  // exponent 1, gamma 1, full scale 255 with its inverse 1/255, clipping off, no tone curves,
+  // non-linear parameters 100, 1, 1, 1, linear toe on; the tables are dropped.
   void Reset();
 
-  // Tone response from the gamma and the full-scale value `maxValue`; p1, p3, p4, p5 become the
-  // non-linear parameters. No curve is the identity response. A curve cannot be taken yet (the
-  // curve type does not exist in the library): a non-null curve answers -1 and changes nothing.
-  // 0 on success.
+  // Tone response from the gamma, the full-scale value `maxValue` and a normalised curve (points
+  // taken unsorted with both keys; null is the identity response); the inverse curve follows. p1,
+  // p3, p4, p5 become the non-linear parameters and, with the full scale as parameter 2, those of
+  // the first, second and fourth conversion. 0.
   int16_t SetToneResponse(double gamma, double maxValue, const OrvZCnvPolyLine* curve, double p1, double p3, double p4,
                           double p5);
 
-  // Drops the built tables (they are rebuilt on first use).
+  // Setters; each keeps the invariants (inverse full scale, effective exponent, inverse tone curve,
+  // the Used flags) and drops the tables. Configure a profile before sharing it: changing one that
+  // other threads convert through is a caller error.
+  // The tone curve alone (null: the identity), with its inverse.
+  int16_t SetToneCurve(const OrvZCnvPolyLine* curve);
+  // A new full scale (when it differs by more than 1e-10 relative); the first, second and fourth
+  // conversion always take the profile's full scale as parameter 2.
+  int16_t SetMaxValue(double maxValue);
+  // -1 for a null pointer.
+  int16_t SetGamma(const double* gamma);
+  // -1, nothing changed, for a null pointer, a negative value or not a number; within 1e-10 of 1 is
+  // exactly 1 (exponent off).
+  int16_t SetExponent(const double* exponent);
+  // The matrix (null: kept), then a new Y scales X and Z of the white point, then Z = Y * Z/Y and
+  // X = Y * X/Y; each argument may be null. The argument order is that of GetMatrix.
+  int16_t SetMatrixAndWhite(const double matrix[3][3], const double* zOverY, const double* xOverY, const double* y);
+  // The direct conversion matrix and its inverse; the missing one is computed from the other.
+  // -10101, nothing changed, when that one is singular; both null: identity.
+  int16_t SetMatrix(const double forward[3][3], const double inverse[3][3]);
+  int16_t SetConvMatrix(const double matrix[3][3]);
+  int16_t SetInvConvMatrix(const double matrix[3][3]);
+  // The third conversion works on 0..1 (parameters 100, 1, 1, 1, 1), the fourth on the profile's
+  // full scale and non-linear parameters; a flag is set when a curve has two or more points. Null
+  // empties the curves (parameters kept) and clears the flag.
+  int16_t SetNonlinear3(const OrvZColorNonlinear* conversion);
+  int16_t SetNonlinear4(const OrvZColorNonlinear* conversion);
+  // The average-luminance curve (on whatever number of points); null clears it and its flag.
+  int16_t SetAvgToneCurve(const OrvZCnvPolyLine* curve);
+  // Linear values whose encoding is `target`, per component by bisection over 0..m_dMaxValue (at
+  // most 32 steps, stopping within |target * tolerance|; a negative tolerance means 1e-10); values
+  // beyond the encodable range give 0 or m_dMaxValue.
+  void InverseEncode(double out[3], const double target[3], double tolerance) const;
+
+  // Drops the direct tables (they are rebuilt on first use); the oversampled ones are rebuilt with
+  // them.
   void ClearConvertCache();
+
+  // m_dWhiteMatrix = m_dMatrix with row i times white point component i; m_bWhiteMatrixUsed when
+  // that is not the identity (row-wise relative test, 1e-10). Called after every change of either.
+  void UpdateWhiteMatrix();
+
+  // The matrix and the white point as Z/Y, X/Y and Y; each output may be null. 0.
+  int16_t GetMatrix(double matrix[3][3], double* zOverY, double* xOverY, double* y) const;
+
+  // Each setting back to its default, the tables dropped.
+  void ResetMatrixAndWhite();
+  void ResetNonlinear1();
+  void ResetNonlinear2();
+  void ResetNonlinear3();
+  void ResetNonlinear4();
+  void ResetExponent();
+  void ResetAvgToneCurve();
+  void ResetToneResponse();
+  void ResetConvMatrix();
+  void ResetInvConvMatrix();
+
+  // Single-value conversions through the settings, without tables. DecodeValue: code values to
+  // linear values (gamma with or without the linear toe, then the inverse tone curve), each clamped
+  // to 0..m_dMaxValue. EncodeValue: linear values to code values (tone curve, clamp to 0..1, the
+  // third conversion when used, the effective exponent, then always the fourth conversion, which is
+  // the identity without curves). Each output component depends only on its own input.
+  void DecodeValue(double out[3], const double in[3]) const;
+  void EncodeValue(double out[3], const double in[3]) const;
+  // x^g with a linear toe of the given slope: for g > 1 the larger of x / slope and x^g, for g < 1
+  // the smaller of slope * x and x^g, x itself for g = 1 (within 1e-10) and x >= 0.
+  static double PowerWithToe(double x, double g, double slope = 16.0);
+
+  // A row-major 3x3 matrix counts as the identity when every row r_i lies within 1e-10 |r_i| of
+  // identity row i.
+  static bool IsIdentity(const double m[3][3]);
+
+  // Hue-preserving highlight clipping of one pixel: negative channels become 0; when a channel runs
+  // above `limit`, the largest becomes the limit and the other two move towards it keeping the ratio
+  // of their distances to it, while the channel sum follows the share `spread` (1/256) of the
+  // excess; `compression` (1/256, 256 = none) first pulls the channels above the limit towards it.
+  // All channels above the limit give (limit, limit, limit). Integer arithmetic, truncating.
+  static void ClipHighlight(int32_t& c0, int32_t& c1, int32_t& c2, int32_t limit, int32_t spread, int32_t compression);
 
   double m_dMatrix[3][3];       // colour-matching matrix, row-major
   double m_dWhitePoint[3];      // X, Y, Z
   bool m_bWhiteMatrixUsed;      // m_dWhiteMatrix differs from the identity
   double m_dWhiteMatrix[3][3];  // m_dMatrix with row i times white point component i
-  bool m_bExponentUsed;         // m_dExponent differs from 1
-  double m_dExponent;           // extra exponent of the encoding
-  double m_dMaxValue;           // full-scale code value
-  double m_dInvMaxValue;        // always 1 / m_dMaxValue
-  double m_dGamma;              // gamma of the encoding
-  int32_t m_lClipParam1;        // highlight clipping spread weight (1/256); negative: no clipping
-  int32_t m_lClipParam2;        // highlight clipping compression weight (1/256)
-  int32_t m_lClipLimit;         // upper value limit of the clipping
-  bool m_bClipUsed;             // soft colour clipping instead of the highlight clipping
+  bool m_bNonlinear1Used;
+  OrvZColorNonlinear m_Nonlinear1;  // source of m_Nonlinear1Table
+  bool m_bNonlinear2Used;
+  OrvZColorNonlinear m_Nonlinear2;  // source of m_Nonlinear2Table
+  bool m_bNonlinear3Used;
+  OrvZColorNonlinear m_Nonlinear3;  // forward conversion, after the tone response
+  bool m_bExponentUsed;             // m_dExponent differs from 1
+  double m_dExponent;               // extra exponent of the encoding
+  bool m_bNonlinear4Used;
+  OrvZColorNonlinear m_Nonlinear4;  // applied last in the forward conversion
+  bool m_bAvgToneCurveUsed;
+  OrvZCnvPolyLine m_AvgToneCurve;  // average-luminance tone adjustment, on 0..1
+  double m_dMaxValue;              // full-scale code value
+  double m_dInvMaxValue;           // always 1 / m_dMaxValue
+  double m_dGamma;                 // gamma of the encoding
+  int32_t m_lClipParam1;           // highlight clipping spread weight (1/256); negative: no clipping
+  int32_t m_lClipParam2;           // highlight clipping compression weight (1/256)
+  int32_t m_lClipLimit;            // upper value limit of the clipping
+  bool m_bClipUsed;                // soft colour clipping instead of the highlight clipping
   int32_t m_lClipWeight1;
   int32_t m_lClipWeight2;
+  OrvZCnvPolyLine m_ToneResponse;         // normalised tone response, 0..1 to 0..1
+  OrvZCnvPolyLine m_InverseToneResponse;  // its inverse
   bool m_bConvMatrixUsed;
   double m_dConvMatrix[3][3];  // matrix of the direct conversion
   bool m_bInvConvMatrixUsed;
@@ -65,8 +154,24 @@ class OrvZColorProfile {
   int32_t m_lOutputMax;           // full-scale output; below 1: m_dMaxValue
   double m_dEffectiveExponent;    // always m_dExponent / m_dGamma
   bool m_bDither;
-  bool m_bTablesValid;    // the tables match the settings
-  OrvZSemaphoreX m_lock;  // guards building and clearing of the tables
+  bool m_bTablesValid;  // the tables match the settings
+
+  // Tables (unsigned 16-bit entries), built from the settings above and never copied.
+  OrvZBufferINT16U m_DecodeTable;                // code value -> linear value
+  OrvZBufferINT16U m_Nonlinear1Table[3];         // per component: value -> m_Nonlinear1 output
+  int32_t m_lConvMatrixFixed[9];                 // m_dConvMatrix, scale 1024, 3i..3i+2 from column i
+  int32_t m_lWhiteMatrixFixed[9];                // m_dWhiteMatrix in the same form
+  OrvZBufferINT16U m_Nonlinear2Table[3];         // per component: value -> m_Nonlinear2 output
+  int32_t m_lInvConvMatrixFixed[9];              // m_dInvConvMatrix in the same form
+  OrvZBufferINT16U m_EncodeTable[3];             // per component: linear value -> code value
+  OrvZBufferINT16U m_OversampledEncodeTable[3];  // the same with m_lOversampling entries per value
+  int32_t m_lTableStep;
+  int32_t m_lTableSubSteps;
+  OrvZBufferINT16U m_OutputTable;      // oversampled code value -> output value
+  OrvZBufferORVZPIXEL48 m_WorkPixels;  // work lines of the profile's users; emptied on copy
+  OrvZSemaphoreX m_lock;               // guards building and clearing of the tables
+  int32_t m_lDitherOffsets[3][4][4];   // per channel, the 4x4 ordered-dither offsets
+  OrvZCacheManKey m_CacheKey;          // all settings that shape the tables
 
  private:
   void CopySettings(const OrvZColorProfile& other);
