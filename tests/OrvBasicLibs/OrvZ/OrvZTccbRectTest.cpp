@@ -1,3 +1,6 @@
+#include "OrvBasicLibs/OrvZ/OrvZMemVirtual.h"
+#include "OrvBasicLibs/OrvZ/OrvZMemVirtualFileIO.h"
+#include "OrvBasicLibs/OrvZ/OrvZMemVirtualHandle.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbManager.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbSection.h"
@@ -17,11 +20,34 @@ constexpr int32_t kBlock = 65536;
 constexpr int32_t kHalf = 200;
 constexpr int32_t kSide = 2 * kHalf;
 
+// A paging file that can be told to refuse reading or writing, so that a block cannot be paged
+// in or evicted.
+class RefusingIO : public OrvZMemVirtualFileIO {
+ public:
+  int16_t Read(void* buffer, uint64_t length, uint64_t position) override {
+    return m_refuseRead ? int16_t{-1} : OrvZMemVirtualFileIO::Read(buffer, length, position);
+  }
+  int16_t Write(const void* buffer, uint64_t length, uint64_t position) override {
+    return m_refuseWrite ? int16_t{-1} : OrvZMemVirtualFileIO::Write(buffer, length, position);
+  }
+  bool m_refuseRead = false;
+  bool m_refuseWrite = false;
+};
+
 class RectImages {
  public:
-  RectImages() {
-    EXPECT_EQ(m_manager.Init(64ll * kBlock, nullptr, 0, kBlock), 0);
-    m_section = m_manager.CreateSection(0, "rect", m_folder.Path().c_str(), nullptr, 1024ll * kBlock);
+  explicit RectImages(int32_t poolBlocks = 64, OrvZMemVirtualFileIO* io = nullptr) {
+    EXPECT_EQ(m_manager.Init(static_cast<int64_t>(poolBlocks) * kBlock, nullptr, 0, kBlock), 0);
+    m_section = m_manager.CreateSection(0, "rect", m_folder.Path().c_str(), io, 1024ll * kBlock);
+  }
+  // Whether any block of the section's store is still locked.
+  bool AnyLocked() {
+    OrvZMemVirtual* memory = m_section->GetVirtualMemory();
+    for (int32_t i = 0; i < memory->GetActiveCount(); ++i) {
+      OrvZMemVirtualHandle info;
+      if (memory->GetHandleInfo(i, &info) && (info.m_sLockCount != 0 || info.m_sWriteLockCount != 0)) return true;
+    }
+    return false;
   }
   OrvZTccb* New(int32_t bytesPerPixel, const std::vector<uint8_t>& fill) {
     return m_section->NewTccb(bytesPerPixel, fill.data(), bytesPerPixel, -1, __LINE__, __FILE__, -1);
@@ -134,6 +160,32 @@ TEST(OrvZTccbRectTest, WholeBlockAndHalfBlock) {
   EXPECT_EQ(p, 2u);
   ASSERT_EQ(image->GetPixel(3, bh / 2, &p), 0);
   EXPECT_EQ(p, 1u);
+}
+
+TEST(OrvZTccbRectTest, RefusedBlocksEndTheTransferWithoutLocksLeft) {
+  RefusingIO io;
+  RectImages images(2, &io);
+  OrvZTccb* image = images.New(4, {0, 0, 0, 0});
+  ASSERT_NE(image, nullptr);
+  const int32_t bw = image->GetBlockWidth();
+  const int32_t bh = image->GetBlockHeight();
+  const OrvZSize size{4 * bw, bh};
+  std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * size.height, 9u);
+  const _ORVZRECT all{0, 0, size.width, size.height};
+  // Four blocks through a pool of two: the third needs an eviction, which cannot be written.
+  io.m_refuseWrite = true;
+  EXPECT_NE(image->WriteRect(all, all, pixels.data(), size), 0);
+  EXPECT_FALSE(images.AnyLocked());
+  io.m_refuseWrite = false;
+  ASSERT_EQ(image->WriteRect(all, all, pixels.data(), size), 0);
+  // Now blocks are paged out; reading them back is refused.
+  io.m_refuseRead = true;
+  std::vector<uint32_t> out(pixels.size(), 0u);
+  EXPECT_NE(image->ReadRect(all, all, out.data(), size), 0);
+  EXPECT_FALSE(images.AnyLocked());
+  io.m_refuseRead = false;
+  ASSERT_EQ(image->ReadRect(all, all, out.data(), size), 0);
+  EXPECT_EQ(out, pixels);
 }
 
 TEST(OrvZTccbRectTest, SizeMismatchAndPixelSize) {
