@@ -17,6 +17,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZObjContents.h"
 #include "OrvBasicLibs/OrvZ/OrvZRect.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
+#include "OrvBasicLibs/OrvZ/OrvZSize.h"
 #include "OrvBasicLibs/OrvZ/OrvZString.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbBlock.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbPixelBlock.h"
@@ -30,7 +31,9 @@ class OrvZMemVirtualRemap;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
+inline constexpr int16_t ORVZ_TCCB_BAD_PIXEL_SIZE = -10402;
 inline constexpr int16_t ORVZ_TCCB_NO_DATA = -10403;
+inline constexpr int16_t ORVZ_TCCB_SIZE_MISMATCH = -10406;
 inline constexpr int16_t ORVZ_TCCB_NOT_LOCKED = -10408;
 // The column and row that select the fill block itself.
 inline constexpr int32_t ORVZ_TCCB_FILL_POSITION = INT32_MIN;
@@ -74,6 +77,16 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   int32_t GetId() const { return m_lId; }
   const char* GetCreatorFile() const { return m_creatorFile.empty() ? nullptr : m_creatorFile.c_str(); }
   int32_t GetCreatorLine() const { return m_lCreatorLine; }
+
+  // ---- Rectangle transfer with a plain pixel array (4-, 8- and 16-byte pixels) ----
+  // `imageRect` and `arrayRect` must have one size (else ORVZ_TCCB_SIZE_MISMATCH); only the part
+  // that lies inside the array is transferred, each pixel to its own place. Each block is locked
+  // once; a block that cannot be locked ends the transfer with its status and no block stays
+  // locked (blocks already written stay written).
+  int16_t ReadRect(const _ORVZRECT& imageRect, const _ORVZRECT& arrayRect, void* array, OrvZSize arraySize);
+  // Blocks wholly covered are locked without copying their old content. The updated rectangle
+  // grows by `imageRect`.
+  int16_t WriteRect(const _ORVZRECT& imageRect, const _ORVZRECT& arrayRect, const void* array, OrvZSize arraySize);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);
