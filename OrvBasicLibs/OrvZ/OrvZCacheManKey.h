@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class OrvZCnvPolyLine;
+class OrvZFilterObject1D;
 
 class OrvZCacheManKey {
  public:
@@ -62,6 +63,10 @@ class OrvZCacheManKey {
   // Mixes a tone curve: the two values of its content key, or of its points key when it has no
   // content key (computing that one when needed).
   void AddCnvPolyLine(const OrvZCnvPolyLine& curve);
+  // Mixes a one-dimensional filter kernel: its scale, its centre and every tap. A kernel of fewer
+  // than two taps, or with a scale of 0 or less, filters nothing worth telling apart and adds
+  // nothing.
+  void AddFilterObject1D(const OrvZFilterObject1D& kernel);
 
   // The 64-bit value: second value above the first.
   uint64_t GetValue() const { return (static_cast<uint64_t>(m_key2.m_ulKey) << 32) | m_key1.m_ulKey; }
