@@ -2,6 +2,7 @@
 
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
 #include "OrvBasicLibs/OrvZ/OrvZColorNonlinear.h"
+#include "OrvBasicLibs/OrvZ/OrvZFilterObject1D.h"
 
 #include "platform/Memory.h"
 
@@ -159,4 +160,12 @@ void OrvZCacheManKey::AddColorNonlinear(const OrvZColorNonlinear& conversion) {
     const OrvZCnvPolyLine copy(curve);
     AddCnvPolyLine(copy);
   }
+}
+
+void OrvZCacheManKey::AddFilterObject1D(const OrvZFilterObject1D& kernel) {
+  const int32_t taps = kernel.GetSize();
+  if (kernel.m_coef.m_pData == nullptr || taps < 2 || kernel.m_lScale <= 0) return;
+  Add(static_cast<uint32_t>(kernel.m_lScale));
+  Add(static_cast<uint32_t>(kernel.m_lCentre));
+  for (int32_t i = 0; i < taps; ++i) Add(static_cast<uint32_t>(kernel.m_coef.m_pData[i]));
 }

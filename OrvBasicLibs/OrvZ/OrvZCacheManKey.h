@@ -18,6 +18,7 @@
 
 class OrvZCnvPolyLine;
 class OrvZColorNonlinear;
+class OrvZFilterObject1D;
 
 class OrvZCacheManKey {
  public:
@@ -67,6 +68,10 @@ class OrvZCacheManKey {
   // unless one of them has two or more points; its parameters are not mixed. Works on copies, so a
   // conversion shared between threads is only read.
   void AddColorNonlinear(const OrvZColorNonlinear& conversion);
+  // Mixes a one-dimensional filter kernel: its scale, its centre and every tap. A kernel of fewer
+  // than two taps, or with a scale of 0 or less, filters nothing worth telling apart and adds
+  // nothing.
+  void AddFilterObject1D(const OrvZFilterObject1D& kernel);
 
   // The 64-bit value: second value above the first.
   uint64_t GetValue() const { return (static_cast<uint64_t>(m_key2.m_ulKey) << 32) | m_key1.m_ulKey; }
