@@ -16,21 +16,7 @@ OrvZIptcRecord* OrvZIptcRecord::Clone() const {
 }
 
 int32_t OrvZIptcRecord::Parse(const uint8_t* bytes, int32_t length) {
-  Clear();
-  if (bytes == nullptr || length <= 0) return 0;
-  int32_t offset = 0;
-  while (offset < length) {
-    auto* element = new (std::nothrow) OrvZIptcElem;
-    if (element == nullptr) break;
-    const int32_t used = element->ParseDataSet(bytes + offset, length - offset);
-    if (used <= 0) {
-      delete element;
-      break;
-    }
-    if (!AddElement(element)) break;
-    offset += used;
-  }
-  return offset >= length || GetCount() > 0 ? 0 : -1;
+  return ParseElements(bytes, length, &OrvZIptcElem::ParseDataSet);
 }
 
 int32_t OrvZIptcRecord::ParseFromLongs(const OrvZBufferINT32U& longs) {

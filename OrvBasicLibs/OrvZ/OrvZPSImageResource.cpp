@@ -15,21 +15,7 @@ constexpr char kSignature[] = "Photoshop 3.0";  // 13 characters and the zero by
 OrvZPSImageResource::~OrvZPSImageResource() = default;
 
 int32_t OrvZPSImageResource::Parse(const uint8_t* bytes, int32_t length) {
-  Clear();
-  if (bytes == nullptr || length <= 0) return 0;
-  int32_t offset = 0;
-  while (offset < length) {
-    auto* element = new (std::nothrow) OrvZPSImageResourceElem;
-    if (element == nullptr) break;
-    const int32_t used = element->ParseBlock(bytes + offset, length - offset);
-    if (used <= 0) {
-      delete element;
-      break;
-    }
-    if (!AddElement(element)) break;
-    offset += used;
-  }
-  return offset >= length || GetCount() > 0 ? 0 : -1;
+  return ParseElements(bytes, length, &OrvZPSImageResourceElem::ParseBlock);
 }
 
 int32_t OrvZPSImageResource::ReadFromStorage(OrvZStorage* storage, int32_t length) {

@@ -5,6 +5,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZPSImageResource.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <tuple>
 #include <vector>
 
@@ -22,25 +22,10 @@ namespace {
 
 using DataSet = std::tuple<int, int, std::string>;  // record, data set, bytes
 
-struct ToolResult {
-  int status = -1;
-  std::string output;
-};
+using orvtest::RunTool;
+using orvtest::ToolResult;
 
-// Runs a command line through the shell; its exit status and standard output.
-ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+using orvtest::Quoted;
 
 std::string Segment(uint8_t marker, const std::string& payload) {
   const size_t length = payload.size() + 2;

@@ -8,6 +8,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +20,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct ToolResult {
-  int status = -1;
-  std::string output;
-};
+using orvtest::RunTool;
+using orvtest::ToolResult;
 
-ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string Q(const std::string& path) { return "'" + path + "'"; }
+std::string Q(const std::string& path) { return orvtest::Quoted(path); }
 
 std::vector<uint8_t> Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
