@@ -60,25 +60,6 @@ int64_t SizeProduct(int64_t a, int64_t b) {
   return a > kHuge / b ? kHuge : a * b;
 }
 
-int32_t PaletteMaximum(int32_t bits) {
-  switch (bits) {
-    case 1:
-      return 2;
-    case 4:
-      return 16;
-    case 8:
-      return 256;
-    case 16:
-    case 24:
-    case 32:
-    case 48:
-    case 64:
-      return 0;
-    default:
-      return -1;
-  }
-}
-
 }  // namespace
 
 int32_t OrvZDIB::ReadBMP(OrvZDIB* bitmap, OrvZStorage* storage) {
@@ -116,7 +97,8 @@ int32_t OrvZDIB::ReadBMP(OrvZDIB* bitmap, OrvZStorage* storage) {
     colourUsed = U32(file + 46);
     if (colourUsed == 0xFFFFFF) colourUsed = 0;
   }
-  const int32_t maximum = PaletteMaximum(bits);
+  // The file's depth field carries no flags: the bitmap object's no-masks flag bit there is no depth.
+  const int32_t maximum = (bits & ORVZ_DIB_NO_MASKS) != 0 ? -1 : OrvZDIBDefaultColours(bits);
   if (maximum < 0 || width < 0 || height == std::numeric_limits<int32_t>::min()) return ERR_NOT_BITMAP;
   if (compression > BI_BITFIELDS) return ERR_NOT_BITMAP;
   const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
