@@ -1,5 +1,6 @@
 #include "OrvBasicLibs/OrvZ/OrvZMemVirtual.h"
 #include "OrvBasicLibs/OrvZ/OrvZMemVirtualManager.h"
+#include "tests/support/BlockPattern.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,9 @@ namespace {
 
 constexpr int32_t kBlock = 256;
 
-void Fill(void* memory, int32_t seed) {
-  auto* bytes = static_cast<uint8_t*>(memory);
-  for (int32_t i = 0; i < kBlock; ++i) bytes[i] = static_cast<uint8_t>(seed * 31 + i);
-}
+void Fill(void* memory, int32_t seed) { orvtest::FillPattern(memory, kBlock, seed); }
 
-bool Holds(const void* memory, int32_t seed) {
-  std::vector<uint8_t> expected(kBlock);
-  Fill(expected.data(), seed);
-  return memory != nullptr && std::memcmp(memory, expected.data(), kBlock) == 0;
-}
+bool Holds(const void* memory, int32_t seed) { return orvtest::HoldsPattern(memory, kBlock, seed); }
 
 // A paging file whose growth fails, as on a full disk.
 class FullDiskIO : public OrvZMemVirtualFileIO {
