@@ -28,8 +28,10 @@
 #include <string>
 
 class OrvZTccbSection;
+class OrvZTccbSequential;
 class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
+class OrvZPixelCombineObject;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
@@ -100,6 +102,27 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // release failure ends the stamp and is returned; painted pixels extend the updated rectangle.
   int16_t DrawPenPoint(const _ORVZPOINT& point, OrvZLineSegment* pen, uint32_t colour, double width,
                        const _ORVZPOINT* previous);
+
+  // ---- Band-wise line access (OrvZTccbSequential) ----
+  // A reader (flush mode 0, no merge, combine code 17, no constant or object) or a writer of `rect`;
+  // null for an empty rectangle or when no object can be made. A writer reserves memory for the
+  // whole rectangle first.
+  static OrvZTccbSequential* CreateSequential(OrvZTccb* image, const _ORVZRECT& rect, bool write, uint8_t flushMode,
+                                              bool mergeAlways, int32_t combine, const uint8_t* constant,
+                                              OrvZPixelCombineObject* object);
+  // Stores a writer's last band and deletes the accessor (null allowed); answers the status of
+  // that last store.
+  static int16_t DeleteSequential(OrvZTccbSequential* accessor);
+
+  // ---- Merging a transparent image ----
+  // Lays `sourceRect` of the source (null: its valid rectangle) onto the destination at
+  // `destPoint` (null: the same place), row by row. Depths (destination, source): 32 and 32 mix by
+  // the alphas, or source over destination with `useOver`, or behind it with `useOver` and
+  // `behind`; 48 and 64 mix the colours by the source alpha; 64 and 64 source over destination.
+  // -1 for a null image or an accessor that cannot be opened, -2 for other depths (nothing read);
+  // a failing row stops the merge with its status, earlier rows stay merged.
+  static int16_t MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
+                            const _ORVZPOINT* destPoint, uint8_t behind);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);

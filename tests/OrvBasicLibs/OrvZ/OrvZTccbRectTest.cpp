@@ -4,7 +4,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbManager.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbSection.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,48 +14,13 @@
 
 namespace {
 
-constexpr int32_t kBlock = 65536;
 // The dense reference covers [-kHalf, kHalf) in both directions: several blocks of every pixel
 // size on both sides of 0.
 constexpr int32_t kHalf = 200;
 constexpr int32_t kSide = 2 * kHalf;
 
-// A paging file that can be told to refuse reading or writing, so that a block cannot be paged
-// in or evicted.
-class RefusingIO : public OrvZMemVirtualFileIO {
- public:
-  int16_t Read(void* buffer, uint64_t length, uint64_t position) override {
-    return m_refuseRead ? int16_t{-1} : OrvZMemVirtualFileIO::Read(buffer, length, position);
-  }
-  int16_t Write(const void* buffer, uint64_t length, uint64_t position) override {
-    return m_refuseWrite ? int16_t{-1} : OrvZMemVirtualFileIO::Write(buffer, length, position);
-  }
-  bool m_refuseRead = false;
-  bool m_refuseWrite = false;
-};
-
-class RectImages {
- public:
-  explicit RectImages(int32_t poolBlocks = 64, OrvZMemVirtualFileIO* io = nullptr) {
-    EXPECT_EQ(m_manager.Init(static_cast<int64_t>(poolBlocks) * kBlock, nullptr, 0, kBlock), 0);
-    m_section = m_manager.CreateSection(0, "rect", m_folder.Path().c_str(), io, 1024ll * kBlock);
-  }
-  // Whether any block of the section's store is still locked.
-  bool AnyLocked() {
-    OrvZMemVirtual* memory = m_section->GetVirtualMemory();
-    for (int32_t i = 0; i < memory->GetActiveCount(); ++i) {
-      OrvZMemVirtualHandle info;
-      if (memory->GetHandleInfo(i, &info) && (info.m_sLockCount != 0 || info.m_sWriteLockCount != 0)) return true;
-    }
-    return false;
-  }
-  OrvZTccb* New(int32_t bytesPerPixel, const std::vector<uint8_t>& fill) {
-    return m_section->NewTccb(bytesPerPixel, fill.data(), bytesPerPixel, -1, __LINE__, __FILE__, -1);
-  }
-  orvtest::ScratchFolder m_folder;
-  OrvZTccbManager m_manager;
-  OrvZTccbSection* m_section = nullptr;
-};
+using orvtest::RefusingIO;
+using RectImages = orvtest::TccbImages;
 
 // A plain pixel plane beside the image, updated by the same rule the image must follow.
 struct Reference {
