@@ -60,24 +60,6 @@ int16_t OrvZLevelCurve::Set(double gamma, double inMin, double inMax, double out
   return 0;
 }
 
-double OrvZLevelCurve::Apply(double value) const {
-  if (!m_bActive) {
-    if (value < m_dOutMin) return m_dOutMin;
-    if (value > m_dOutMax) return m_dOutMax;
-    return value;
-  }
-  const double v = value - m_dInMin;
-  if (v <= 0.0) return m_dOutMin;
-  if (v >= m_dInSpan) return m_dOutMax;
-  if (m_pTable != nullptr) {
-    // v lies inside the span, so the index is below tableSize - 1 but for rounding.
-    int32_t index = static_cast<int32_t>(v * m_dTableScale);
-    if (index >= m_lTableSize) index = m_lTableSize - 1;
-    return m_dOutMin + m_pTable[index] * m_dTableValueScale;
-  }
-  return m_dOutMin + v * m_dSlope;
-}
-
 OrvZLevelCurve* OrvZLevelCurve::Clone() const {
   OrvZLevelCurve* copy = new OrvZLevelCurve;
   if (copy == nullptr) return nullptr;

@@ -30,7 +30,24 @@ class OrvZLevelCurve {
   int16_t Set(double gamma, double inMin, double inMax, double outMin, double outMax, int32_t tableSize);
 
   // The mapped value: below the input range the output minimum, above it the output maximum.
-  double Apply(double value) const;
+  // Inline: the display conversion runs it for every channel of every pixel.
+  double Apply(double value) const {
+    if (!m_bActive) {
+      if (value < m_dOutMin) return m_dOutMin;
+      if (value > m_dOutMax) return m_dOutMax;
+      return value;
+    }
+    const double v = value - m_dInMin;
+    if (v <= 0.0) return m_dOutMin;
+    if (v >= m_dInSpan) return m_dOutMax;
+    if (m_pTable != nullptr) {
+      // v lies inside the span, so the index is below tableSize - 1 but for rounding.
+      int32_t index = static_cast<int32_t>(v * m_dTableScale);
+      if (index >= m_lTableSize) index = m_lTableSize - 1;
+      return m_dOutMin + m_pTable[index] * m_dTableValueScale;
+    }
+    return m_dOutMin + v * m_dSlope;
+  }
 
   // A separate curve with its own copy of the table; null when out of memory.
   OrvZLevelCurve* Clone() const;
