@@ -4,6 +4,7 @@
 // for code that makes rectangles as values.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 struct _ORVZRECT {
@@ -34,3 +35,17 @@ inline int32_t OrvZRectWidth(const _ORVZRECT& r) { return r.right - r.left; }
 inline int32_t OrvZRectHeight(const _ORVZRECT& r) { return r.bottom - r.top; }
 // True when the rectangle has no column or no row.
 inline bool OrvZRectIsEmpty(const _ORVZRECT& r) { return OrvZRectWidth(r) <= 0 || OrvZRectHeight(r) <= 0; }
+
+// The intersection of a and b into `out` (which may be b). Rectangles that only touch count as
+// overlapping, with an empty result: true when the intersection's width and height are both at
+// least 0; otherwise `out` is zeroed and the answer is false.
+inline bool OrvZRectGetOverlap(_ORVZRECT* out, const _ORVZRECT& a, const _ORVZRECT& b) {
+  const _ORVZRECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+  if (r.right - r.left >= 0 && r.bottom - r.top >= 0) {
+    *out = r;
+    return true;
+  }
+  *out = {0, 0, 0, 0};
+  return false;
+}

@@ -32,6 +32,7 @@ class OrvZTccbSequential;
 class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
 class OrvZPixelCombineObject;
+class OrvZProgress;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
@@ -113,6 +114,32 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // Stores a writer's last band and deletes the accessor (null allowed); answers the status of
   // that last store.
   static int16_t DeleteSequential(OrvZTccbSequential* accessor);
+
+  // ---- Rectangle copy, blend and compositing between images ----
+  // The block column and row holding a pixel coordinate (floor division, also below 0).
+  int32_t PixelToBlockX(int32_t x) const;
+  int32_t PixelToBlockY(int32_t y) const;
+  // Copies `sourceRect` of the source to `destPoint` of the destination block by block (4-byte
+  // pixels). Within one image an overlapping target is copied from an untouched copy of the source.
+  // 0, 1 when the progress object cancelled, -10402 for other pixel sizes, -1 for a null image, or
+  // the status of a block that could not be locked (nothing stays locked). The destination's
+  // updated rectangle grows by the whole target rectangle, also after a cancel or a failure.
+  static int16_t CopyRect(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest, const _ORVZPOINT& destPoint,
+                          OrvZProgress* progress);
+  // Mode 0 CopyRect; mode 1 the same walk blending by the source alpha (destination alpha kept),
+  // also from an untouched copy within one image; mode 2 CompositeRect; other modes -1. The option
+  // has no effect.
+  static int16_t CopyRectEx(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest, const _ORVZPOINT& destPoint,
+                            int32_t mode, int32_t option, OrvZProgress* progress);
+  // The source laid over the destination (source over, straight alpha) line by line through band
+  // accessors. 0, 1 when cancelled, -10402 unless both images have 4-byte pixels, -10409 when a line
+  // access cannot be made or a line read, or the status of a band store.
+  static int16_t CompositeRect(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest,
+                               const _ORVZPOINT& destPoint, OrvZProgress* progress);
+  // Copies through oriented line accessors: any pixel size, the same on both sides (else -1). A null
+  // destination is the source itself; an overlapping target in one image is copied from a duplicate.
+  static int16_t CopyRectLines(OrvZTccb* source, const _ORVZRECT& sourceRect, const _ORVZPOINT& destPoint,
+                               OrvZTccb* dest);
 
   // ---- Merging a transparent image ----
   // Lays `sourceRect` of the source (null: its valid rectangle) onto the destination at
