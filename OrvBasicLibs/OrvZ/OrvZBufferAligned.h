@@ -118,6 +118,13 @@ class OrvZBufferAligned : public OrvZBuffer<T> {
     return 0;
   }
 
+  // Allocates `count` elements with the library default retry count and makes `chain` (may be
+  // null) the pointer slot that mirrors the new block, so the caller's variable follows it.
+  T* AllocDefault(T** chain, int32_t count, bool owned) {
+    this->m_ppPointer = chain;
+    return this->Create(count, owned, -1);
+  }
+
   T* Alloc(int32_t n, bool owned) override {
     if (this->m_bOwned) this->DeleteFunc();
     this->m_lCount = 0;

@@ -31,6 +31,7 @@
 class OrvZTccbSection;
 class OrvZTccbSequential;
 class OrvZMemVirtualRemap;
+struct OrvZLineSegment;
 class OrvZPixelCombineObject;
 class OrvZProgress;
 
@@ -92,6 +93,17 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // Blocks wholly covered are locked without copying their old content. The updated rectangle
   // grows by `imageRect`.
   int16_t WriteRect(const _ORVZRECT& imageRect, const _ORVZRECT& arrayRect, const void* array, OrvZSize arraySize);
+
+  // Stamps a round anti-aliased pen of `width` centred on `point` (4-, 6- and 8-byte pixels; other
+  // sizes and widths below 1 paint nothing). Each pixel, its integer position taken as its centre,
+  // is covered by the share of a unit disc around it that lies inside the pen, measured against
+  // the pen's line (`pen`, whose caches it fills); beyond the line's ends the overshoot trims the
+  // cap. Pixels within the reach of the `previous` stamp (null: none) in both x and y are skipped:
+  // that stamp painted them. The colour's alpha times the coverage is mixed in; for 16-bit
+  // channels the colour bytes are widened by 257, so 255 stays full scale. The first lock or
+  // release failure ends the stamp and is returned; painted pixels extend the updated rectangle.
+  int16_t DrawPenPoint(const _ORVZPOINT& point, OrvZLineSegment* pen, uint32_t colour, double width,
+                       const _ORVZPOINT* previous);
 
   // ---- Band-wise line access (OrvZTccbSequential) ----
   // A reader (flush mode 0, no merge, combine code 17, no constant or object) or a writer of `rect`;

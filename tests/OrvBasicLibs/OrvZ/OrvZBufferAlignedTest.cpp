@@ -394,3 +394,19 @@ TEST(OrvZBufferAlignedTest, AThrowingElementConstructorReleasesTheHeapBlock) {
   EXPECT_EQ(delta.Size(), 0);
   EXPECT_EQ(delta.Count(), 0);
 }
+
+TEST(OrvZBufferAlignedTest, AllocDefaultChainsTheCallersSlotAndUsesTheDefaultRetryLimit) {
+  orvtest::FakeClock clock;
+  Bytes128 buffer;
+  buffer.m_lRetryCount = 5;
+  uint8_t* slot = reinterpret_cast<uint8_t*>(&buffer);  // anything but the result
+  uint8_t* data = buffer.AllocDefault(&slot, 1000, true);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(slot, data);
+  EXPECT_EQ(buffer.m_lRetryCount, OrvZBufferDefaultRetryCount);
+  // The slot follows the buffer's later blocks too, also a refused one.
+  orvtest::FailingAllocator allocator(-1);
+  EXPECT_EQ(buffer.AllocDefault(&slot, 2000, true), nullptr);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_TRUE(clock.Sleeps().empty());
+}
