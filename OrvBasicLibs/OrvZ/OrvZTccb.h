@@ -34,6 +34,7 @@ class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
 class OrvZPixelCombineObject;
 class OrvZProgress;
+class OrvZTccbConvertLevels;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
@@ -154,6 +155,13 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // line that cannot be read, or the status of a block or band store that fails.
   static int16_t MirrorRect(OrvZTccb* image, const _ORVZRECT* rect);
   static int16_t FlipRect(OrvZTccb* image, const _ORVZRECT* rect);
+  // Converts `rect` of a 64-bit source into a 32-bit destination through the level record. With
+  // `out`, the rectangle is first widened to whole blocks of both images' grids and the widened
+  // rectangle is reported there when every row succeeded. -1 for other pixel sizes, an empty
+  // rectangle or no record; -10409 when a line access cannot be made or a line read; otherwise the
+  // first failing conversion or store, rows before it stay converted.
+  static int16_t ConvertFrom64(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT& rect,
+                               const OrvZTccbConvertLevels* levels, _ORVZRECT* out);
   // `rect` (null: the valid rectangle) as packed red, green, blue rows: bytes from 4-byte pixels,
   // little-endian 16-bit words from 8-byte pixels. -1 for other pixel sizes, an empty rectangle or
   // no memory; -10409 when a line cannot be read.

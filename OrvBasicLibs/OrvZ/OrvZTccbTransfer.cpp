@@ -1,13 +1,16 @@
 // Transfers between a tiled image and something else: a nearest-neighbour scaled read into a plain
-// 32-bit array, in-place mirroring and flipping of a rectangle, and packed RGB extraction for the
-// encoders. Each reports the block or line it could not get instead of leaving stale pixels behind
-// a success.
+// 32-bit array, in-place mirroring and flipping of a rectangle, the 64-to-32-bit conversion through
+// a level record, and packed RGB extraction for the encoders. Each reports the block or line it could not get instead
+// of leaving stale pixels behind a success.
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
+#include "OrvBasicLibs/OrvZ/OrvZStringFunctions.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
+#include "OrvBasicLibs/OrvZ/OrvZTccbConvertLevels.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbSequential.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -156,5 +159,51 @@ int16_t OrvZTccb::GetRGBBuffer(OrvZTccb* image, OrvZBuffer<uint8_t>* out, const 
     }
   }
   DeleteSequential(reader);
+  return status;
+}
+
+int16_t OrvZTccb::ConvertFrom64(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT& rect,
+                                const OrvZTccbConvertLevels* levels, _ORVZRECT* out) {
+  if (dest == nullptr || source == nullptr || levels == nullptr) return kFailed;
+  if (source->GetBytesPerPixel() != 8 || dest->GetBytesPerPixel() != 4 || OrvZRectIsEmpty(rect)) return kFailed;
+  _ORVZRECT r = rect;
+  if (out != nullptr) {
+    // Whole blocks of both grids, so that every block touched is converted completely.
+    auto widen = [&rect](OrvZTccb* image) {
+      const _ORVZRECT blocks = image->GetBlockRange(rect);
+      const int32_t bw = image->GetBlockWidth();
+      const int32_t bh = image->GetBlockHeight();
+      return _ORVZRECT{blocks.left * bw, blocks.top * bh, blocks.right * bw, blocks.bottom * bh};
+    };
+    const _ORVZRECT a = widen(source);
+    const _ORVZRECT b = widen(dest);
+    r = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  }
+  OrvZTccbSequential* reader = CreateSequential(source, r, false, 0, false, 17, nullptr, nullptr);
+  OrvZTccbSequential* writer = CreateSequential(dest, r, true, 1, true, 17, nullptr, nullptr);
+  const int32_t width = r.right - r.left;
+  int16_t status = reader != nullptr && writer != nullptr ? 0 : kNoLineAccess;
+  uint32_t* line = nullptr;
+  if (status == 0) {
+    try {
+      line = static_cast<uint32_t*>(OrvZGetTempBuffer(width * 4));
+    } catch (const std::bad_alloc&) {
+      status = kFailed;
+    }
+  }
+  for (int32_t y = r.top; y < r.bottom && status == 0; ++y) {
+    const uint8_t* in = reader->GetReadLine();
+    if (in == nullptr) {
+      status = kNoLineAccess;
+      break;
+    }
+    status = levels->ConvertLine64(line, reinterpret_cast<const uint16_t*>(in), width);
+    if (status == 0) status = writer->SetWriteLine(line);
+  }
+  OrvZWorkBufferFree(line);
+  DeleteSequential(reader);
+  const int16_t stored = DeleteSequential(writer);
+  if (status == 0) status = stored;
+  if (status == 0 && out != nullptr) *out = r;
   return status;
 }

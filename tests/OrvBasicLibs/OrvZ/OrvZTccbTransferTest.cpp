@@ -1,5 +1,6 @@
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
+#include "OrvBasicLibs/OrvZ/OrvZTccbConvertLevels.h"
 #include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,58 @@ TEST(OrvZTccbTransferTest, RefusedBlocksAreReportedAndNothingStaysLocked) {
   // Nothing was changed by the refused operations.
   ASSERT_EQ(image->ReadRect(r, {0, 0, bw, 4 * bh}, array.data(), {bw, 4 * bh}), 0);
   EXPECT_EQ(array, pixels);
+}
+
+TEST(OrvZTccbTransferTest, ConvertFrom64MatchesTheRecordPerPixel) {
+  TccbImages images;
+  std::mt19937 random(9);
+  OrvZTccb* source = images.New(8, {0, 0, 0, 0, 0, 0, 0, 0});
+  OrvZTccb* dest = images.New(4, {0, 0, 0, 0});
+  OrvZTccbConvertLevels levels;
+  ASSERT_EQ(levels.SetInputCurve(1.0, 0, 65535, 0, 255), 0);
+  const _ORVZRECT all{-150, -90, 170, 130};
+  const int32_t w = all.right - all.left;
+  const int32_t h = all.bottom - all.top;
+  std::vector<uint16_t> deep(static_cast<size_t>(w) * h * 4);
+  for (uint16_t& v : deep) v = static_cast<uint16_t>(random());
+  ASSERT_EQ(source->WriteRect(all, {0, 0, w, h}, deep.data(), {w, h}), 0);
+  for (int round = 0; round < 4; ++round) {
+    const bool widen = round % 2 == 1;
+    const _ORVZRECT r = orvtest::RandomRectIn(random, 80, 120);
+    _ORVZRECT done{1, 1, 1, 1};
+    ASSERT_EQ(OrvZTccb::ConvertFrom64(dest, source, r, &levels, widen ? &done : nullptr), 0);
+    _ORVZRECT expectedRect = r;
+    if (widen) {
+      // Whole blocks of both grids (128 x 64 for 8-byte pixels, 128 x 128 for 4-byte ones).
+      auto down = [](int32_t v, int32_t n) { return (v >= 0 ? v / n : -((-v + n - 1) / n)) * n; };
+      auto up = [&down](int32_t v, int32_t n) { return -down(-v, n); };
+      expectedRect = {down(r.left, 128), down(r.top, 128), up(r.right, 128), up(r.bottom, 128)};
+      EXPECT_TRUE(done.left == expectedRect.left && done.top == expectedRect.top && done.right == expectedRect.right &&
+                  done.bottom == expectedRect.bottom);
+    }
+    std::vector<uint32_t> got(static_cast<size_t>(w) * h);
+    ASSERT_EQ(dest->ReadRect(all, {0, 0, w, h}, got.data(), {w, h}), 0);
+    for (int32_t y = expectedRect.top; y < expectedRect.bottom; ++y)
+      for (int32_t x = expectedRect.left; x < expectedRect.right; ++x) {
+        if (x < all.left || x >= all.right || y < all.top || y >= all.bottom) continue;
+        uint8_t bytes[4];
+        const size_t i = static_cast<size_t>(y - all.top) * w + (x - all.left);
+        ASSERT_EQ(got[i], levels.ConvertPixel64(bytes, deep.data() + i * 4)) << x << "," << y;
+      }
+  }
+  EXPECT_FALSE(images.AnyLocked());
+}
+
+TEST(OrvZTccbTransferTest, ConvertFrom64Refusals) {
+  TccbImages images;
+  OrvZTccb* deep = images.New(8, {0, 0, 0, 0, 0, 0, 0, 0});
+  OrvZTccb* narrow = images.New(4, {0, 0, 0, 0});
+  OrvZTccbConvertLevels levels;
+  const _ORVZRECT r{0, 0, 8, 8};
+  EXPECT_EQ(OrvZTccb::ConvertFrom64(deep, narrow, r, &levels, nullptr), -1);
+  EXPECT_EQ(OrvZTccb::ConvertFrom64(narrow, narrow, r, &levels, nullptr), -1);
+  EXPECT_EQ(OrvZTccb::ConvertFrom64(narrow, deep, {0, 0, 0, 0}, &levels, nullptr), -1);
+  EXPECT_EQ(OrvZTccb::ConvertFrom64(narrow, deep, r, nullptr, nullptr), -1);
 }
 
 }  // namespace
