@@ -13,6 +13,7 @@
 // Lock order: image, section, store.
 #pragma once
 
+#include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZListElement.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjContents.h"
 #include "OrvBasicLibs/OrvZ/OrvZPoint.h"
@@ -33,6 +34,7 @@ class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
 class OrvZPixelCombineObject;
 class OrvZProgress;
+class OrvZTccbConvertLevels;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
@@ -140,6 +142,30 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // destination is the source itself; an overlapping target in one image is copied from a duplicate.
   static int16_t CopyRectLines(OrvZTccb* source, const _ORVZRECT& sourceRect, const _ORVZPOINT& destPoint,
                                OrvZTccb* dest);
+
+  // ---- Scaled reads, mirrors and RGB extraction ----
+  // Nearest-neighbour read of `sourceRect` into the part of `target` that lies inside a plain
+  // 32-bit array: array pixel (x, y) takes source pixel (left + (x - target.left) x source width /
+  // target width, likewise for y). 0, -10402 for other pixel sizes, -1 for a null argument, or the
+  // status of a block that cannot be read (nothing stays locked).
+  static int16_t ReadScaledRect(OrvZTccb* source, const _ORVZRECT& sourceRect, uint32_t* array, OrvZSize arraySize,
+                                const _ORVZRECT& target);
+  // Mirrors `rect` (null: the valid rectangle) left to right, or flips it top to bottom, in place.
+  // -1 for a null image or an empty rectangle, -10402 for pixels other than 4 bytes, -10409 for a
+  // line that cannot be read, or the status of a block or band store that fails.
+  static int16_t MirrorRect(OrvZTccb* image, const _ORVZRECT* rect);
+  static int16_t FlipRect(OrvZTccb* image, const _ORVZRECT* rect);
+  // Converts `rect` of a 64-bit source into a 32-bit destination through the level record. With
+  // `out`, the rectangle is first widened to whole blocks of both images' grids and the widened
+  // rectangle is reported there when every row succeeded. -1 for other pixel sizes, an empty
+  // rectangle or no record; -10409 when a line access cannot be made or a line read; otherwise the
+  // first failing conversion or store, rows before it stay converted.
+  static int16_t ConvertFrom64(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT& rect,
+                               const OrvZTccbConvertLevels* levels, _ORVZRECT* out);
+  // `rect` (null: the valid rectangle) as packed red, green, blue rows: bytes from 4-byte pixels,
+  // little-endian 16-bit words from 8-byte pixels. -1 for other pixel sizes, an empty rectangle or
+  // no memory; -10409 when a line cannot be read.
+  static int16_t GetRGBBuffer(OrvZTccb* image, OrvZBuffer<uint8_t>* out, const _ORVZRECT* rect);
 
   // ---- Merging a transparent image ----
   // Lays `sourceRect` of the source (null: its valid rectangle) onto the destination at
