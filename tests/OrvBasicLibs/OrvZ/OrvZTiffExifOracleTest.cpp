@@ -324,4 +324,71 @@ TEST(OrvZTiffExifOracle, WrittenFilesPassTheTools) {
   }
 }
 
+// The values tiffdump lists for tag `id` of the first directory.
+std::vector<uint32_t> TiffdumpValues(const std::string& output, uint16_t id) {
+  std::vector<uint32_t> out;
+  const std::regex entry("\\(" + std::to_string(id) + R"(\) \w+ \(\d+\) \d+<([^>]*)>)");
+  std::smatch m;
+  if (!std::regex_search(output, m, entry)) return out;
+  std::istringstream values(m[1].str());
+  uint32_t v = 0;
+  while (values >> v) out.push_back(v);
+  return out;
+}
+
+TEST(OrvZTiffExifOracle, OddStripsWrittenOneByOneDecode) {
+  // A 3 x 3 grey image in three strips of three bytes, written strip by strip under alignments 1, 2
+  // and 4: tiffdump lists one aligned offset per strip and tiff2rgba decodes the stored pixels.
+  orvtest::ScratchFolder folder;
+  for (int32_t alignment : {1, 2, 4}) {
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "alignment " << alignment << (big ? " MM" : " II"));
+      OrvZTiffExif doc;
+      doc.SetByteOrder(big);
+      doc.m_lImageDataAlignment = alignment;
+      OrvZTiffExifIFD ifd;
+      OrvZTiffExifTag tag;
+      const uint16_t shorts[][2] = {{256, 3}, {257, 3}, {258, 8}, {259, 1}, {262, 1}, {277, 1}, {278, 1}};
+      for (const auto& s : shorts) {
+        tag.SetShort(s[0], s[1]);
+        ifd.SetTag(tag);
+      }
+      const uint32_t counts[3] = {3, 3, 3};
+      tag.SetLongs(279, counts, 3);
+      ifd.SetTag(tag);
+      const uint32_t zero[3] = {0, 0, 0};
+      tag.SetLongs(273, zero, 3);
+      ifd.SetTag(tag);
+      tag.SetAscii(305, "abcd");  // an odd value before the data
+      ifd.SetTag(tag);
+      ASSERT_NE(ifd.m_imageData.Alloc(9, true), nullptr);
+      for (uint8_t k = 0; k < 9; ++k) ifd.m_imageData.m_pData[k] = static_cast<uint8_t>(20 + 25 * k);
+      ASSERT_EQ(doc.InsertIFD(ifd, -1), 0);
+      OrvZStorageMemoryWrite out;
+      ASSERT_EQ(doc.WriteWithStrips(&out), 0);
+      const std::string path = folder.PathOf("odd-" + std::to_string(alignment) + (big ? "-mm.tif" : "-ii.tif"));
+      Save(path, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize()));
+
+      const ToolResult dump = RunTool("tiffdump " + Q(path));
+      ASSERT_EQ(dump.status, 0) << dump.output;
+      EXPECT_EQ(TiffdumpValues(dump.output, 279), std::vector<uint32_t>({3, 3, 3})) << dump.output;
+      const std::vector<uint32_t> offsets = TiffdumpValues(dump.output, 273);
+      ASSERT_EQ(offsets.size(), 3u) << dump.output;
+      for (uint32_t offset : offsets) EXPECT_EQ(offset % static_cast<uint32_t>(alignment), 0u) << offset;
+
+      const std::string rgba = folder.PathOf("odd-rgba-" + std::to_string(alignment) + (big ? "-mm.tif" : "-ii.tif"));
+      const ToolResult conv = RunTool("tiff2rgba -c none " + Q(path) + " " + Q(rgba));
+      ASSERT_EQ(conv.status, 0) << conv.output;
+      const std::vector<uint8_t> rgbaBytes = Load(rgba);
+      OrvZTiffExif decoded;
+      ASSERT_EQ(ReadFileInto(decoded, rgbaBytes), 0);
+      OrvZStorageMemBrowse rin(rgbaBytes.data(), static_cast<int32_t>(rgbaBytes.size()));
+      ASSERT_EQ(decoded.ReadImageData(&rin), 0);
+      const OrvZBufferINT8U& pixels = decoded.GetIFDRef(0, nullptr)->m_imageData;
+      ASSERT_EQ(pixels.m_lCount, 4 * 9);
+      for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(pixels.m_pData[4 * k], 20 + 25 * k) << k;
+    }
+  }
+}
+
 }  // namespace
