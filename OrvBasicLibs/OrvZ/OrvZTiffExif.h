@@ -451,6 +451,8 @@ class OrvZTiffExif : public OrvZObjContents,
   static OrvZTiffExifRational RationalFromDouble(double value);
   // "%Y:%m:%d %H:%M:%S" of a calendar time in local time; empty when it cannot be converted.
   static void FormatDateTime(OrvZString* text, int64_t time);
+  // The same text as the answer, for callers that build display texts from it.
+  static OrvZString FormatDateTime(int64_t time);
   // IPTC date "%Y%m%d" and time "%H%M%S+0000"; both unchanged when the time cannot be converted.
   static void FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time);
   // One 32-bit integer of a settings key: the value when exactly one was read, else the default
