@@ -1,9 +1,9 @@
 // The document reader and writer compared with independent tools. Fixtures are made at test time
 // with tiffcp and exiftool (little- and big-endian TIFF and JPEG, Exif, Interoperability, GPS, IPTC,
-// XMP, ICC); their main-chain entries must read to what tiffdump lists (id, type, count) and every
-// directory to the entry count exiftool's verbose listing shows. Files we write must dump with
-// tiffdump, validate in exiftool without errors, decode with tiff2rgba to the stored pixels and
-// read back to the same document. A missing tool fails these tests.
+// XMP, SubIFDs, a 150 KB ICC profile in three APP2 chunks); their entries must read to what tiffdump
+// lists (id, type, count) and to every entry, format, count and value byte that exiftool -v3 dumps.
+// Files we write must dump with tiffdump, validate in exiftool without errors, decode with tiff2rgba
+// to the stored pixels and read back to the same document. A missing tool fails these tests.
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,143 @@ std::map<std::string, int> OurDirectories(OrvZTiffExif& doc) {
   return out;
 }
 
+// One directory entry as exiftool -v3 dumps it: the directory it lies in, id, format, count, the
+// value bytes in the file's order (only the first ones when exiftool cut the dump short).
+struct DumpedEntry {
+  std::string directory;
+  uint32_t id = 0;
+  std::string format;
+  uint32_t count = 0;
+  uint32_t bytes = 0;
+  std::vector<uint8_t> shown;
+  bool cut = false;
+};
+
+// The entries of the directories exiftool -v3 lists. A line's depth is the number of '|' before it;
+// an entry belongs to the directory opened one level up, its hex lines to the last entry of the
+// same depth.
+std::vector<DumpedEntry> ExiftoolEntries(const std::string& output) {
+  std::vector<DumpedEntry> out;
+  std::vector<std::string> open;       // directory name per depth
+  std::map<size_t, size_t> lastEntry;  // depth -> index into out
+  const std::regex directory(R"(^\+ \[(\w+) directory)");
+  const std::regex tag(R"(^- Tag 0x([0-9a-fA-F]{4}) \((\d+) bytes, (\w+)\[(\d+)\])");
+  const std::regex hex(R"(^[0-9a-f]{4,}: )");
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t at = 0;
+    size_t depth = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '|')) depth += line[at++] == '|';
+    const std::string rest = line.substr(at);
+    std::smatch m;
+    if (std::regex_search(rest, m, directory)) {
+      open.resize(depth);
+      open.push_back(m[1].str());
+      for (auto it = lastEntry.begin(); it != lastEntry.end();) it = it->first > depth ? lastEntry.erase(it) : ++it;
+    } else if (std::regex_search(rest, m, tag)) {
+      if (depth == 0 || depth > open.size()) continue;
+      DumpedEntry e;
+      e.directory = open[depth - 1];
+      e.id = static_cast<uint32_t>(std::stoul(m[1].str(), nullptr, 16));
+      e.bytes = static_cast<uint32_t>(std::stoul(m[2].str()));
+      e.format = m[3].str();
+      e.count = static_cast<uint32_t>(std::stoul(m[4].str()));
+      lastEntry[depth] = out.size();
+      out.push_back(e);
+    } else if (lastEntry.count(depth) != 0 && rest.rfind("[snip ", 0) == 0) {
+      out[lastEntry[depth]].cut = true;
+    } else if (lastEntry.count(depth) != 0 && std::regex_search(rest, hex)) {
+      std::istringstream tokens(rest.substr(rest.find(':') + 1));
+      std::string t;
+      while (tokens >> t && t.size() == 2 && t[0] != '[') {
+        out[lastEntry[depth]].shown.push_back(static_cast<uint8_t>(std::stoul(t, nullptr, 16)));
+      }
+    }
+  }
+  return out;
+}
+
+const char* FormatName(uint32_t type) {
+  static const char* const names[] = {"?",     "int8u",  "string", "int16u",      "int32u", "rational64u", "int8s",
+                                      "undef", "int16s", "int32s", "rational64s", "float",  "double",      "ifd"};
+  return type < std::size(names) ? names[type] : "?";
+}
+
+// Our entries of the directories exiftool names IFD0, IFD1, ExifIFD, InteropIFD, GPS and SubIFD,
+// values encoded in the document's byte order.
+std::vector<DumpedEntry> OurDumpedEntries(OrvZTiffExif& doc) {
+  std::vector<DumpedEntry> out;
+  auto add = [&](const std::string& name, OrvZTiffExifIFD* ifd) {
+    if (ifd == nullptr) return;
+    for (int32_t j = 0; j < ifd->GetTagCount(); ++j) {
+      const OrvZTiffExifTag* t = ifd->GetTagPtr(j);
+      DumpedEntry e;
+      e.directory = name;
+      e.id = t->m_usTagID;
+      e.format = FormatName(t->m_ulType);
+      e.count = t->m_ulCount;
+      OrvZBufferINT8U bytes;
+      if (t->HasData() && t->EncodeValue(&bytes, doc.m_bBigEndian != 0) == 0) {
+        // The encoding pads odd values to an even length; the value itself is count x size bytes.
+        e.shown.assign(bytes.m_pData, bytes.m_pData + std::min(bytes.m_lCount, t->GetValueByteSize()));
+      }
+      e.bytes = static_cast<uint32_t>(e.shown.size());
+      out.push_back(e);
+    }
+  };
+  if (doc.GetIFDCount() > 0) add("IFD0", doc.GetIFDRef(0, nullptr));
+  if (doc.GetIFDCount() > 1) add("IFD1", doc.GetIFDRef(1, nullptr));
+  if (doc.GetExifIFDCount() > 0 && doc.m_bHasExifIFD != 0) add("ExifIFD", doc.GetExifIFDRef(0, nullptr));
+  if (doc.GetInteropIFDCount() > 0) add("InteropIFD", doc.GetInteropIFDRef(0, nullptr));
+  if (doc.GetGPSIFDCount() > 0) add("GPS", doc.GetGPSIFDRef(0, nullptr));
+  for (int32_t i = 0; i < doc.GetSubIFDCount(); ++i) {
+    add(i == 0 ? "SubIFD" : "SubIFD" + std::to_string(i), doc.GetSubIFDRef(i, nullptr));
+  }
+  return out;
+}
+
+std::string Text(const DumpedEntry& e, size_t bytes) {
+  std::ostringstream s;
+  s << e.directory << " 0x" << std::hex << e.id << std::dec << " " << e.format << "[" << e.count << "] " << e.bytes
+    << " bytes:";
+  for (size_t k = 0; k < bytes && k < e.shown.size(); ++k) s << " " << static_cast<int>(e.shown[k]);
+  return s.str();
+}
+
+// Every entry exiftool lists in the directories we model must be ours with the same format, count
+// and value bytes, and we must have no other; a dump that exiftool cut short is compared as far as
+// it goes.
+void ExpectSameEntries(const std::vector<DumpedEntry>& ours, const std::vector<DumpedEntry>& theirs) {
+  std::map<std::string, std::vector<const DumpedEntry*>> mine;
+  for (const DumpedEntry& e : ours) mine[e.directory].push_back(&e);
+  std::map<std::string, std::vector<const DumpedEntry*>> tool;
+  for (const DumpedEntry& e : theirs) {
+    if (mine.count(e.directory) != 0 || e.directory.rfind("IFD", 0) == 0 || e.directory == "ExifIFD" ||
+        e.directory == "GPS" || e.directory == "InteropIFD" || e.directory.rfind("SubIFD", 0) == 0) {
+      tool[e.directory].push_back(&e);
+    }
+  }
+  for (auto& [name, list] : mine) {
+    if (tool.count(name) == 0) ADD_FAILURE() << "exiftool lists no " << name;
+  }
+  for (auto& [name, list] : tool) {
+    std::vector<const DumpedEntry*>& ourList = mine[name];
+    auto byId = [](const DumpedEntry* a, const DumpedEntry* b) { return a->id < b->id; };
+    std::stable_sort(list.begin(), list.end(), byId);
+    std::stable_sort(ourList.begin(), ourList.end(), byId);
+    std::vector<std::string> a;
+    std::vector<std::string> b;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const size_t n = list[k]->shown.size();
+      b.push_back(Text(*list[k], n) + (list[k]->cut ? " ..." : ""));
+      if (k < ourList.size()) a.push_back(Text(*ourList[k], n) + (list[k]->cut ? " ..." : ""));
+    }
+    for (size_t k = list.size(); k < ourList.size(); ++k) a.push_back(Text(*ourList[k], ourList[k]->shown.size()));
+    EXPECT_EQ(a, b) << name;
+  }
+}
+
 // Every tag of every list but the pointer and offset tags, whose values depend on the layout.
 std::string Describe(OrvZTiffExif& doc) {
   std::string out;
@@ -245,6 +383,7 @@ TEST(OrvZTiffExifOracle, FixturesReadAsTheToolsList) {
     const ToolResult verbose = RunTool("exiftool -v3 " + Q(path));
     ASSERT_EQ(verbose.status, 0) << verbose.output;
     EXPECT_EQ(OurDirectories(doc), ExiftoolDirectories(verbose.output));
+    ExpectSameEntries(OurDumpedEntries(doc), ExiftoolEntries(verbose.output));
 
     // Written back (metadata only) and read again: the same tags and values.
     OrvZBufferINT8U written;
@@ -387,6 +526,148 @@ TEST(OrvZTiffExifOracle, OddStripsWrittenOneByOneDecode) {
       const OrvZBufferINT8U& pixels = decoded.GetIFDRef(0, nullptr)->m_imageData;
       ASSERT_EQ(pixels.m_lCount, 4 * 9);
       for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(pixels.m_pData[4 * k], 20 + 25 * k) << k;
+    }
+  }
+}
+
+// A 150,000-byte ICC profile: a header, one private tag and a byte pattern as its data.
+std::vector<uint8_t> LargeProfile() {
+  constexpr uint32_t kSize = 150000;
+  std::vector<uint8_t> p(kSize, 0);
+  auto be32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) p[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+  };
+  be32(0, kSize);
+  std::memcpy(&p[12], "mntrRGB XYZ ", 12);
+  be32(8, 0x02100000);
+  std::memcpy(&p[36], "acsp", 4);
+  be32(128, 1);
+  std::memcpy(&p[132], "zzzz", 4);
+  be32(136, 144);
+  be32(140, kSize - 144);
+  for (uint32_t k = 144; k < kSize; ++k) p[k] = static_cast<uint8_t>(k * 7 + 3);
+  return p;
+}
+
+TEST(OrvZTiffExifOracle, LargeIccProfileInThreeChunksJoinsToWhatExiftoolExtracts) {
+  orvtest::ScratchFolder folder;
+  const std::string jpeg = folder.PathOf("icc.jpg");
+  const std::string icc = folder.PathOf("large.icc");
+  Save(jpeg, GreyJpeg());
+  const std::vector<uint8_t> profile = LargeProfile();
+  Save(icc, profile);
+  const ToolResult et =
+      RunTool("exiftool -q -overwrite_original -Make=Cam " + Q("-icc_profile<=" + icc) + " " + Q(jpeg));
+  ASSERT_EQ(et.status, 0) << et.output;
+  const ToolResult chunks = RunTool("exiftool -v1 " + Q(jpeg));
+  ASSERT_NE(chunks.output.find("ICC_Profile chunk 3 of 3"), std::string::npos) << chunks.output;
+  const std::string extracted = folder.PathOf("extracted.icc");
+  const ToolResult out = RunTool("exiftool -icc_profile -b " + Q(jpeg) + " > " + Q(extracted));
+  ASSERT_EQ(out.status, 0) << out.output;
+  const std::vector<uint8_t> expected = Load(extracted);
+  ASSERT_EQ(expected, profile);
+
+  OrvZTiffExif doc;
+  ASSERT_EQ(ReadFileInto(doc, Load(jpeg)), 0);
+  ASSERT_EQ(doc.m_iccProfile.m_lCount, static_cast<int32_t>(expected.size()));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), doc.m_iccProfile.m_pData));
+  // Written as the metadata of a TIFF, the profile goes into tag 34675 whole.
+  OrvZBufferINT8U written;
+  ASSERT_EQ(doc.WriteToBuffer(&written), 0);
+  const std::string tiff = folder.PathOf("icc.tif");
+  Save(tiff, std::vector<uint8_t>(written.m_pData, written.m_pData + written.m_lCount));
+  const std::string again = folder.PathOf("again.icc");
+  ASSERT_EQ(RunTool("exiftool -icc_profile -b " + Q(tiff) + " > " + Q(again)).status, 0);
+  EXPECT_EQ(Load(again), profile);
+}
+
+// A 4 x 2 grey TIFF whose IFD0 points (330, type IFD) at a SubIFD holding a 2 x 1 reduced image.
+std::vector<uint8_t> SubIFDTiff(bool big) {
+  std::vector<uint8_t> b = {static_cast<uint8_t>(big ? 'M' : 'I'), static_cast<uint8_t>(big ? 'M' : 'I')};
+  auto put16 = [&](uint32_t v) {
+    const uint8_t lo = static_cast<uint8_t>(v), hi = static_cast<uint8_t>(v >> 8);
+    b.insert(b.end(), big ? std::initializer_list<uint8_t>{hi, lo} : std::initializer_list<uint8_t>{lo, hi});
+  };
+  auto put32 = [&](uint32_t v) {
+    if (big) put16(v >> 16);
+    put16(v & 0xFFFF);
+    if (!big) put16(v >> 16);
+  };
+  put16(42);
+  put32(8);
+  struct Entry {
+    uint16_t id, type;
+    uint32_t value;
+  };
+  const uint32_t subAt = 8 + 2 + 12 * 10 + 4;
+  const uint32_t data0 = subAt + 2 + 12 * 10 + 4;
+  const uint32_t data1 = data0 + 8;
+  const Entry main[] = {{256, 3, 4},     {257, 3, 2}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                        {273, 4, data0}, {277, 3, 1}, {278, 3, 2}, {279, 4, 8}, {330, 13, subAt}};
+  const Entry sub[] = {{254, 4, 1}, {256, 3, 2},     {257, 3, 1}, {258, 3, 8}, {259, 3, 1},
+                       {262, 3, 1}, {273, 4, data1}, {277, 3, 1}, {278, 3, 1}, {279, 4, 2}};
+  for (const auto* list : {main, sub}) {
+    put16(10);
+    for (int k = 0; k < 10; ++k) {
+      put16(list[k].id);
+      put16(list[k].type);
+      put32(1);
+      if (list[k].type == 3) {
+        put16(list[k].value);
+        put16(0);
+      } else {
+        put32(list[k].value);
+      }
+    }
+    put32(0);
+  }
+  for (uint8_t k = 0; k < 8; ++k) b.push_back(static_cast<uint8_t>(10 + 10 * k));
+  b.insert(b.end(), {200, 100});
+  return b;
+}
+
+TEST(OrvZTiffExifOracle, SubIFDFixturesReadAndWriteAsExiftoolLists) {
+  orvtest::ScratchFolder folder;
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "MM" : "II");
+    const std::string path = folder.PathOf(big ? "sub-mm.tif" : "sub-ii.tif");
+    Save(path, SubIFDTiff(big));
+    // exiftool rewrites the file, so the fixture is laid out by it.
+    const ToolResult et = RunTool("exiftool -q -overwrite_original -Software=Tool -Artist=Me " + Q(path));
+    ASSERT_EQ(et.status, 0) << et.output;
+    const std::vector<uint8_t> bytes = Load(path);
+    OrvZTiffExif doc;
+    ASSERT_EQ(ReadFileInto(doc, bytes), 0);
+    ASSERT_EQ(doc.GetSubIFDCount(), 1);
+    const ToolResult verbose = RunTool("exiftool -v3 " + Q(path));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    ExpectSameEntries(OurDumpedEntries(doc), ExiftoolEntries(verbose.output));
+
+    // Written with every SubIFD and its image data: the tools see the same entries and pixels.
+    OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    ASSERT_EQ(doc.ReadImageData(&in), 0);
+    for (bool strips : {false, true}) {
+      OrvZStorageMemoryWrite out;
+      ASSERT_EQ(strips ? doc.WriteWithStrips(&out) : doc.WriteWithImageData(&out), 0);
+      const std::string written = folder.PathOf(std::string(big ? "w-mm" : "w-ii") + (strips ? "-s.tif" : ".tif"));
+      Save(written, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize()));
+      const std::vector<uint8_t> writtenBytes = Load(written);
+      OrvZTiffExif back;
+      ASSERT_EQ(ReadFileInto(back, writtenBytes), 0);
+      EXPECT_EQ(Describe(back), Describe(doc));
+      const ToolResult again = RunTool("exiftool -v3 " + Q(written));
+      ExpectSameEntries(OurDumpedEntries(back), ExiftoolEntries(again.output));
+      const ToolResult validate = RunTool("exiftool -validate -warning -a " + Q(written));
+      EXPECT_EQ(validate.output.find("Error"), std::string::npos) << validate.output;
+      OrvZStorageMemBrowse win(writtenBytes.data(), static_cast<int32_t>(writtenBytes.size()));
+      ASSERT_EQ(back.ReadImageData(&win), 0);
+      const OrvZBufferINT8U& reduced = back.GetSubIFDRef(0, nullptr)->m_imageData;
+      ASSERT_EQ(reduced.m_lCount, 2);
+      EXPECT_EQ(reduced.m_pData[0], 200);
+      EXPECT_EQ(reduced.m_pData[1], 100);
+      const ToolResult dump = RunTool("tiffdump " + Q(written));
+      ASSERT_EQ(dump.status, 0) << dump.output;
+      EXPECT_EQ(OurEntries(back, 0), TiffdumpEntries(dump.output, 0));
     }
   }
 }
