@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -669,6 +670,125 @@ TEST(OrvZTiffExifOracle, SubIFDFixturesReadAndWriteAsExiftoolLists) {
       ASSERT_EQ(dump.status, 0) << dump.output;
       EXPECT_EQ(OurEntries(back, 0), TiffdumpEntries(dump.output, 0));
     }
+  }
+}
+
+// The camera Exif blocks and TIFF variants that Debian packages ship as test data (read here as
+// input only).
+const char kGoexifSamples[] = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples";
+const char kXImageTestData[] = "/usr/share/gocode/src/golang.org/x/image/testdata";
+
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& suffix) {
+  std::vector<std::string> out;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string path = entry.path().string();
+    if (entry.is_regular_file() && path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      out.push_back(path);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The TIFF block of the first APP1 "Exif\0\0" segment of a JPEG; empty when there is none.
+std::vector<uint8_t> ExifBlockOf(const std::vector<uint8_t>& jpeg) {
+  size_t at = 2;
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+    const uint8_t marker = jpeg[at + 1];
+    const size_t length = (static_cast<size_t>(jpeg[at + 2]) << 8) | jpeg[at + 3];
+    if (marker == 0xDA || length < 2) break;
+    if (marker == 0xE1 && length >= 8 && at + 10 <= jpeg.size() && std::memcmp(&jpeg[at + 4], "Exif\0\0", 6) == 0) {
+      const size_t end = std::min(jpeg.size(), at + 2 + length);
+      return std::vector<uint8_t>(jpeg.begin() + static_cast<std::ptrdiff_t>(at + 10),
+                                  jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
+// exiftool's JSON lines ("Group:Tag": value) of the standard directories, the file name left out.
+std::vector<std::string> StandardTagLines(const std::string& path) {
+  const ToolResult json =
+      RunTool("exiftool -a -u -G1 -n -j -IFD0:all -ExifIFD:all -GPS:all -InteropIFD:all " + Q(path));
+  std::vector<std::string> out;
+  std::istringstream lines(json.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("\":") == std::string::npos || line.find("SourceFile") != std::string::npos) continue;
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    out.push_back(line);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(OrvZTiffExifOracle, CameraExifBlocksReadAsExiftoolListsAndSurviveAnEdit) {
+  orvtest::ScratchFolder folder;
+  const std::vector<std::string> samples = FilesIn(kGoexifSamples, ".jpg");
+  ASSERT_GE(samples.size(), 46u) << "golang-github-rwcarlsen-goexif-dev is not installed";
+  int32_t blocks = 0;
+  for (const std::string& sample : samples) {
+    SCOPED_TRACE(sample);
+    const std::vector<uint8_t> block = ExifBlockOf(Load(sample));
+    if (block.empty()) continue;  // a few samples carry no Exif segment
+    ++blocks;
+    const std::string path = folder.PathOf("block.tif");
+    Save(path, block);
+    OrvZTiffExif doc;
+    doc.SetHasThumbnail(true);
+    ASSERT_EQ(ReadFileInto(doc, block), 0);
+    const ToolResult verbose = RunTool("exiftool -v3 " + Q(path));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    ExpectSameEntries(OurDumpedEntries(doc), ExiftoolEntries(verbose.output));
+
+    // One tag edited: every other standard tag and the maker note's bytes stay as they were.
+    std::vector<std::string> before = StandardTagLines(path);
+    OrvZTiffExifTag artist;
+    artist.SetAscii(315, "Edited by the test");
+    ASSERT_EQ(doc.SetTag(artist, 0), 0);
+    OrvZBufferINT8U written;
+    ASSERT_EQ(doc.WriteToBuffer(&written), 0);
+    const std::string edited = folder.PathOf("edited.tif");
+    Save(edited, std::vector<uint8_t>(written.m_pData, written.m_pData + written.m_lCount));
+    std::vector<std::string> after = StandardTagLines(edited);
+    auto notArtist = [](const std::string& line) { return line.find("\"IFD0:Artist\"") == std::string::npos; };
+    before.erase(std::remove_if(before.begin(), before.end(), [&](const std::string& l) { return !notArtist(l); }),
+                 before.end());
+    ASSERT_EQ(std::count_if(after.begin(), after.end(), [&](const std::string& l) { return !notArtist(l); }), 1);
+    after.erase(std::remove_if(after.begin(), after.end(), [&](const std::string& l) { return !notArtist(l); }),
+                after.end());
+    EXPECT_EQ(after, before);
+    OrvZTiffExif back;
+    ASSERT_EQ(ReadFileInto(back, std::vector<uint8_t>(written.m_pData, written.m_pData + written.m_lCount)), 0);
+    OrvZTiffExifTag note;
+    OrvZTiffExifTag noteBack;
+    if (doc.GetExifTag(&note, 0, 37500, nullptr) == 0) {
+      ASSERT_EQ(back.GetExifTag(&noteBack, 0, 37500, nullptr), 0);
+      ASSERT_EQ(noteBack.m_value.m_lCount, note.m_value.m_lCount);
+      EXPECT_EQ(std::memcmp(noteBack.m_value.m_pData, note.m_value.m_pData, note.m_value.m_lCount), 0);
+    }
+  }
+  EXPECT_GE(blocks, 40);
+}
+
+TEST(OrvZTiffExifOracle, TiffVariantsReadAsTheToolsList) {
+  // Strips, tiles, no RowsPerStrip, 16-bit, paletted, compressed.
+  const std::vector<std::string> files = FilesIn(kXImageTestData, ".tiff");
+  ASSERT_GE(files.size(), 10u) << "golang-golang-x-image-dev is not installed";
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> bytes = Load(path);
+    OrvZTiffExif doc;
+    ASSERT_EQ(ReadFileInto(doc, bytes), 0);
+    const ToolResult dump = RunTool("tiffdump " + Q(path));
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    for (int32_t i = 0; i < doc.GetIFDCount(); ++i) EXPECT_EQ(OurEntries(doc, i), TiffdumpEntries(dump.output, i));
+    const ToolResult verbose = RunTool("exiftool -v3 " + Q(path));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    ExpectSameEntries(OurDumpedEntries(doc), ExiftoolEntries(verbose.output));
   }
 }
 
