@@ -293,16 +293,22 @@ int32_t OrvZTiffExif::LayoutWithIFDData(bool stripByStrip) {
     SetPlaceholder(IFD_KIND_MAIN, 0, 330, static_cast<uint32_t>(m_lSubIFDCount));
     for (int32_t i = 0; i < m_lSubIFDCount; ++i) length += IFDAt(IFD_KIND_SUBIFD, i)->GetByteSize();
   }
-  for (int32_t i = 0; i < m_lIFDCount; ++i) length += IFDAt(IFD_KIND_MAIN, i)->GetByteSize();
-  for (int32_t kind : {IFD_KIND_SUBIFD, IFD_KIND_MAIN}) {
-    IFDList l = ListOf(kind);
-    for (int32_t i = 0; i < *l.count; ++i) {
-      OrvZTiffExifIFD* ifd = l.list->GetAt(i);
-      if (ifd == nullptr || ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) continue;
-      OrvZBufferINT32U offsets;
-      if (PlanIFDImageData(ifd, stripByStrip, &length, &offsets) != kOk) return 0x7FFFFFFF;
-    }
+  // The data is aligned where the writer puts it: the SubIFDs' and IFD 0's data after IFD 0 and its
+  // sub-directories, every later IFD's data after that IFD's own directory.
+  auto addData = [&](OrvZTiffExifIFD* ifd) -> bool {
+    if (ifd == nullptr || ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) return true;
+    OrvZBufferINT32U offsets;
+    return PlanIFDImageData(ifd, stripByStrip, &length, &offsets) == kOk;
+  };
+  length += IFDAt(IFD_KIND_MAIN, 0)->GetByteSize();
+  bool planned = true;
+  for (int32_t i = 0; i < m_lSubIFDCount; ++i) planned = planned && addData(IFDAt(IFD_KIND_SUBIFD, i));
+  planned = planned && addData(IFDAt(IFD_KIND_MAIN, 0));
+  for (int32_t i = 1; i < m_lIFDCount; ++i) {
+    length += IFDAt(IFD_KIND_MAIN, i)->GetByteSize();
+    planned = planned && addData(IFDAt(IFD_KIND_MAIN, i));
   }
+  if (!planned) return 0x7FFFFFFF;
   return length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
 

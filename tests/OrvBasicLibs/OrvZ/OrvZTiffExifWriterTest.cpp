@@ -597,6 +597,42 @@ TEST(OrvZTiffExifWriter, WholeFilesWithSubIFDsAndLaterIFDsKeepTheirLength) {
   }
 }
 
+TEST(OrvZTiffExifWriter, AlignedDataOfLaterIFDsFollowsTheirOwnDirectories) {
+  // Each later IFD's directory goes between the data before it and its own data, so the padding
+  // in front of its data depends on the directory's size modulo the alignment.
+  for (bool strips : {false, true}) {
+    for (int32_t length = 1; length <= 4; ++length) {
+      for (bool sizeTwoModFour : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (strips ? "strips" : "block") << ", first data " << length
+                                        << (sizeTwoModFour ? ", odd-word directory" : ""));
+        OrvZTiffExif doc;
+        doc.m_lImageDataAlignment = 4;
+        for (int32_t i = 0; i < 2; ++i) {
+          OrvZTiffExifIFD ifd = IFDWith({Long(256, 1), Long(257, 1), Short(258, 8), Short(259, 1), Short(262, 1),
+                                         Long(273, 0), Long(278, 1), Long(279, i == 0 ? length : 3)});
+          if (i == 1 && sizeTwoModFour) ifd.SetTag(Ascii(305, "abcde"));  // six bytes out of line
+          ASSERT_EQ(doc.InsertIFD(ifd, -1), 0);
+          OrvZTiffExifIFD* ref = doc.GetIFDRef(i, nullptr);
+          ref->m_imageData.Alloc(i == 0 ? length : 3, true);
+          std::memcpy(ref->m_imageData.m_pData, i == 0 ? "WXYZ" : "abc", i == 0 ? length : 3);
+        }
+        OrvZStorageMemoryWrite out;
+        ASSERT_EQ(strips ? doc.WriteWithStrips(&out) : doc.WriteWithImageData(&out), 0);
+        std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+        OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        OrvZTiffExif back;
+        ASSERT_EQ(back.Read(&in), 0);
+        ASSERT_EQ(back.ReadImageData(&in), 0);
+        ASSERT_EQ(back.GetIFDRef(1, nullptr)->m_imageData.m_lCount, 3);
+        EXPECT_EQ(std::memcmp(back.GetIFDRef(1, nullptr)->m_imageData.m_pData, "abc", 3), 0);
+        int32_t offset = 0;
+        ASSERT_EQ(back.GetTagInt(&offset, 1, 273), 0);
+        EXPECT_EQ(offset % 4, 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
