@@ -427,6 +427,11 @@ class OrvZTiffExif : public OrvZObjContents,
   // StripOffsets for the IFD's data from the running write position *position.
   int16_t PlaceIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position);
   int16_t PlaceSingleIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position);
+  // Where the IFD's image data goes from the running position *position: strip by strip (each
+  // non-empty strip aligned) when `stripByStrip` and the IFD has two or more byte counts, else one
+  // aligned block; `offsets` receives the offsets and *position ends after the data. The layout and
+  // the placing share it, so the length computed before a write is the length written.
+  int16_t PlanIFDImageData(OrvZTiffExifIFD* ifd, bool stripByStrip, int64_t* position, OrvZBufferINT32U* offsets);
   void SetLensRange(double shortFocal, double longFocal, double shortFNumber, double longFNumber);
 
   // ---- reading and writing single directories ----
@@ -446,6 +451,8 @@ class OrvZTiffExif : public OrvZObjContents,
   static OrvZTiffExifRational RationalFromDouble(double value);
   // "%Y:%m:%d %H:%M:%S" of a calendar time in local time; empty when it cannot be converted.
   static void FormatDateTime(OrvZString* text, int64_t time);
+  // The same text as the answer, for callers that build display texts from it.
+  static OrvZString FormatDateTime(int64_t time);
   // IPTC date "%Y%m%d" and time "%H%M%S+0000"; both unchanged when the time cannot be converted.
   static void FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time);
   // One 32-bit integer of a settings key: the value when exactly one was read, else the default
@@ -569,6 +576,8 @@ class OrvZTiffExif : public OrvZObjContents,
   // Writer steps: the header, and the data-carrying write shared by the two whole-file writers.
   int16_t WriteHeader(OrvZStorage* storage, int32_t ifd0Offset);
   int16_t WriteWholeFile(OrvZStorage* storage, bool stripByStrip);
+  // The data-carrying layout with the image data placed as the chosen whole-file writer places it.
+  int32_t LayoutWithIFDData(bool stripByStrip);
   // A placeholder LONG tag of `count` zero values set in IFD `i` of the list `kind`.
   void SetPlaceholder(int32_t kind, int32_t i, uint16_t id, uint32_t count);
 };

@@ -264,7 +264,9 @@ int32_t OrvZTiffExif::LayoutForWrite() {
   return length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
 
-int32_t OrvZTiffExif::LayoutForWriteWithIFDData() {
+int32_t OrvZTiffExif::LayoutForWriteWithIFDData() { return LayoutWithIFDData(false); }
+
+int32_t OrvZTiffExif::LayoutWithIFDData(bool stripByStrip) {
   int64_t length = 8;
   if (m_lIFDCount <= 0) return 8;
   if (m_lExifIFDCount <= 0) {
@@ -291,15 +293,22 @@ int32_t OrvZTiffExif::LayoutForWriteWithIFDData() {
     SetPlaceholder(IFD_KIND_MAIN, 0, 330, static_cast<uint32_t>(m_lSubIFDCount));
     for (int32_t i = 0; i < m_lSubIFDCount; ++i) length += IFDAt(IFD_KIND_SUBIFD, i)->GetByteSize();
   }
-  for (int32_t i = 0; i < m_lIFDCount; ++i) length += IFDAt(IFD_KIND_MAIN, i)->GetByteSize();
-  for (int32_t kind : {IFD_KIND_SUBIFD, IFD_KIND_MAIN}) {
-    IFDList l = ListOf(kind);
-    for (int32_t i = 0; i < *l.count; ++i) {
-      const OrvZTiffExifIFD* ifd = l.list->GetAt(i);
-      if (ifd == nullptr || ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) continue;
-      length = Align(length, m_lImageDataAlignment) + ifd->m_imageData.m_lCount;
-    }
+  // The data is aligned where the writer puts it: the SubIFDs' and IFD 0's data after IFD 0 and its
+  // sub-directories, every later IFD's data after that IFD's own directory.
+  auto addData = [&](OrvZTiffExifIFD* ifd) -> bool {
+    if (ifd == nullptr || ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) return true;
+    OrvZBufferINT32U offsets;
+    return PlanIFDImageData(ifd, stripByStrip, &length, &offsets) == kOk;
+  };
+  length += IFDAt(IFD_KIND_MAIN, 0)->GetByteSize();
+  bool planned = true;
+  for (int32_t i = 0; i < m_lSubIFDCount; ++i) planned = planned && addData(IFDAt(IFD_KIND_SUBIFD, i));
+  planned = planned && addData(IFDAt(IFD_KIND_MAIN, 0));
+  for (int32_t i = 1; i < m_lIFDCount; ++i) {
+    length += IFDAt(IFD_KIND_MAIN, i)->GetByteSize();
+    planned = planned && addData(IFDAt(IFD_KIND_MAIN, i));
   }
+  if (!planned) return 0x7FFFFFFF;
   return length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
 
@@ -342,43 +351,74 @@ int16_t OrvZTiffExif::ReadIFDImageData(OrvZStorage* storage, OrvZTiffExifIFD* if
   return kOk;
 }
 
+int16_t OrvZTiffExif::PlanIFDImageData(OrvZTiffExifIFD* ifd, bool stripByStrip, int64_t* position,
+                                       OrvZBufferINT32U* offsets) {
+  if (ifd == nullptr || position == nullptr || offsets == nullptr) return kFailed;
+  offsets->Alloc(0, true);
+  OrvZBufferINT32U counts;
+  if (ifd->GetStripByteCounts(&counts) != kOk) counts.Alloc(0, true);
+  // Byte counts of any integer type go strip by strip: a small file's SHORT counts are as valid as
+  // LONG ones, and one offset for several counts would give a file no reader can take apart.
+  if (stripByStrip && counts.m_lCount >= 2) {
+    if (offsets->Alloc(counts.m_lCount, true) == nullptr) return kFailed;
+    int64_t p = *position;
+    for (int32_t j = 0; j < counts.m_lCount; ++j) {
+      // An empty strip gets the running position without alignment; nothing is written there.
+      if (counts.m_pData[j] != 0) p = Align(p, m_lImageDataAlignment);
+      if (p > 0xFFFFFFFFll) return kFailed;
+      offsets->m_pData[j] = static_cast<uint32_t>(p);
+      p += counts.m_pData[j];
+    }
+    *position = p;
+    return kOk;
+  }
+  if (ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) return kOk;
+  const int64_t p = Align(*position, m_lImageDataAlignment);
+  // One block: when the byte counts describe the block, each strip still gets its offset inside it,
+  // so that StripOffsets and StripByteCounts keep one entry per strip.
+  int64_t sum = 0;
+  for (int32_t j = 0; j < counts.m_lCount; ++j) sum += counts.m_pData[j];
+  const int32_t pieces = counts.m_lCount >= 2 && sum == ifd->m_imageData.m_lCount ? counts.m_lCount : 1;
+  if (p + ifd->m_imageData.m_lCount > 0xFFFFFFFFll || offsets->Alloc(pieces, true) == nullptr) return kFailed;
+  int64_t at = p;
+  for (int32_t j = 0; j < pieces; ++j) {
+    offsets->m_pData[j] = static_cast<uint32_t>(at);
+    if (pieces > 1) at += counts.m_pData[j];
+  }
+  *position = p + ifd->m_imageData.m_lCount;
+  return kOk;
+}
+
+namespace {
+
+// Sets StripOffsets from a plan and moves the running position on; a plan without offsets leaves
+// the IFD as it is.
+int16_t ApplyPlan(OrvZTiffExifIFD* ifd, const OrvZBufferINT32U& offsets, int64_t end, int32_t* position) {
+  if (offsets.m_lCount <= 0) return kOk;
+  if (end > 0x7FFFFFFF) return kFailed;
+  OrvZTiffExifTag tag;
+  if (tag.SetLongs(273, offsets.m_pData, static_cast<uint32_t>(offsets.m_lCount)) != kOk) return kFailed;
+  const int16_t status = ifd->SetTag(tag);
+  if (status == kOk) *position = static_cast<int32_t>(end);
+  return status;
+}
+
+}  // namespace
+
 int16_t OrvZTiffExif::PlaceIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position) {
   if (ifd == nullptr || position == nullptr) return kFailed;
-  const OrvZTiffExifTag* counts = ifd->FindTag(279);
-  if (counts != nullptr && (counts->m_ulType == TYPE_LONG || counts->m_ulType == TYPE_IFD) && counts->m_ulCount >= 2) {
-    OrvZBufferINT32U values;
-    if (counts->GetLongs(&values) != kOk) return kFailed;
-    OrvZBufferINT32U offsets;
-    if (offsets.Alloc(values.m_lCount, true) == nullptr) return kFailed;
-    int64_t p = *position;
-    for (int32_t j = 0; j < values.m_lCount; ++j) {
-      // An empty strip gets the running position without alignment; nothing is written there.
-      if (values.m_pData[j] != 0) p = Align(p, m_lImageDataAlignment);
-      if (p > 0xFFFFFFFFll) return kFailed;
-      offsets.m_pData[j] = static_cast<uint32_t>(p);
-      p += values.m_pData[j];
-    }
-    if (p > 0x7FFFFFFF) return kFailed;
-    OrvZTiffExifTag tag;
-    if (tag.SetLongs(273, offsets.m_pData, static_cast<uint32_t>(offsets.m_lCount)) != kOk) return kFailed;
-    const int16_t status = ifd->SetTag(tag);
-    if (status == kOk) *position = static_cast<int32_t>(p);
-    return status;
-  }
-  return PlaceSingleIFDImageData(ifd, position);
+  int64_t end = *position;
+  OrvZBufferINT32U offsets;
+  const int16_t status = PlanIFDImageData(ifd, true, &end, &offsets);
+  return status != kOk ? status : ApplyPlan(ifd, offsets, end, position);
 }
 
 int16_t OrvZTiffExif::PlaceSingleIFDImageData(OrvZTiffExifIFD* ifd, int32_t* position) {
   if (ifd == nullptr || position == nullptr) return kFailed;
-  if (ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) return kOk;
-  const int64_t p = Align(*position, m_lImageDataAlignment);
-  const int64_t end = p + ifd->m_imageData.m_lCount;
-  if (end > 0x7FFFFFFF) return kFailed;
-  OrvZTiffExifTag tag;
-  if (tag.SetLong(273, static_cast<uint32_t>(p)) != kOk) return kFailed;
-  const int16_t status = ifd->SetTag(tag);
-  if (status == kOk) *position = static_cast<int32_t>(end);
-  return status;
+  int64_t end = *position;
+  OrvZBufferINT32U offsets;
+  const int16_t status = PlanIFDImageData(ifd, false, &end, &offsets);
+  return status != kOk ? status : ApplyPlan(ifd, offsets, end, position);
 }
 
 // ---- in-file tag updates ------------------------------------------------------------------------------

@@ -48,6 +48,12 @@ void OrvZTiffExif::FormatDateTime(OrvZString* text, int64_t time) {
   *text = OrvZString(buffer);
 }
 
+OrvZString OrvZTiffExif::FormatDateTime(int64_t time) {
+  OrvZString text;
+  FormatDateTime(&text, time);
+  return text;
+}
+
 void OrvZTiffExif::FormatIptcDateTime(OrvZString* date, OrvZString* timeText, int64_t time) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (time < INT32_MIN || time > INT32_MAX ||

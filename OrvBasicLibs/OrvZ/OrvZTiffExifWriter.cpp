@@ -339,9 +339,6 @@ int16_t OrvZTiffExif::WriteWholeFile(OrvZStorage* storage, bool stripByStrip) {
   const bool big = m_bBigEndian != 0;
   DropDuplicatePointers(IFDAt(IFD_KIND_MAIN, 0), {34665, 34853, 330, 273});
   DropDuplicatePointers(IFDAt(IFD_KIND_EXIF, 0), {40965});
-  const int64_t expected = OrvZTiffExif::LayoutForWriteWithIFDData();
-  int16_t status = WriteHeader(storage, m_lIFDCount > 0 ? 8 : 0);
-  if (status != kOk) return status;
   auto place = [&](OrvZTiffExifIFD* ifd, int64_t* position) -> int16_t {
     if (ifd->m_imageData.m_pData == nullptr || ifd->m_imageData.m_lCount <= 0) return kOk;
     if (*position > 0x7FFFFFFF) return kFailed;
@@ -350,18 +347,29 @@ int16_t OrvZTiffExif::WriteWholeFile(OrvZStorage* storage, bool stripByStrip) {
     *position = p;
     return s;
   };
+  // Every change of a directory's shape comes before the layout, so that the sizes it adds up are
+  // the sizes written: later IFDs lose their stale pointers, and a first placement gives each
+  // StripOffsets its final count and type.
+  for (int32_t i = 1; i < m_lIFDCount; ++i) DropStalePointers(IFDAt(IFD_KIND_MAIN, i));
+  int16_t status = kOk;
+  for (int32_t j = 0; j < m_lSubIFDCount && status == kOk; ++j) {
+    int64_t scratch = 0;
+    status = place(IFDAt(IFD_KIND_SUBIFD, j), &scratch);
+  }
+  for (int32_t i = 0; i < m_lIFDCount && status == kOk; ++i) {
+    int64_t scratch = 0;
+    status = place(IFDAt(IFD_KIND_MAIN, i), &scratch);
+  }
+  if (status != kOk) return status;
+  const int64_t expected = LayoutWithIFDData(stripByStrip);
+  status = WriteHeader(storage, m_lIFDCount > 0 ? 8 : 0);
+  if (status != kOk) return status;
   int64_t written = 8;
   int64_t d = 8;
   for (int32_t i = 0; i < m_lIFDCount && status == kOk; ++i) {
     OrvZTiffExifIFD* ifd = IFDAt(IFD_KIND_MAIN, i);
     const bool isLast = i == m_lIFDCount - 1;
-    if (i > 0) DropStalePointers(ifd);
     if (i == 0) {
-      // A first placement gives StripOffsets its final shape, so the sizes taken next stay true.
-      int64_t scratch = 0;
-      for (int32_t j = 0; j < m_lSubIFDCount && status == kOk; ++j) status = place(IFDAt(IFD_KIND_SUBIFD, j), &scratch);
-      if (status == kOk) status = place(ifd, &scratch);
-      if (status != kOk) return status;
       OrvZTiffExifIFD* exif = IFDAt(IFD_KIND_EXIF, 0);
       OrvZTiffExifIFD* interop = exif != nullptr ? IFDAt(IFD_KIND_INTEROP, 0) : nullptr;
       OrvZTiffExifIFD* gps = IFDAt(IFD_KIND_GPS, 0);
@@ -398,9 +406,6 @@ int16_t OrvZTiffExif::WriteWholeFile(OrvZStorage* storage, bool stripByStrip) {
       if (status == kOk) status = WriteIFDData(ifd, storage, &written, stripByStrip);
       d = position;
     } else {
-      int64_t scratch = 0;
-      status = place(ifd, &scratch);
-      if (status != kOk) return status;
       int64_t position = d + SizeOf(ifd);
       status = place(ifd, &position);
       if (status == kOk)

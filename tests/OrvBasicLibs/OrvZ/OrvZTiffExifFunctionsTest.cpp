@@ -144,6 +144,27 @@ TEST(OrvZTiffExifFunctionsTest, NumbersAndByteOrder) {
   EXPECT_EQ(ReadFloat(half, false), 0.5f);
 }
 
+TEST(OrvZTiffExifFunctionsTest, BothDateTimeFormsGiveTheExifTextInLocalTime) {
+  struct Case {
+    const char* zone;
+    int64_t time;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"UTC0", 0, "1970:01:01 00:00:00"},           {"UTC0", 1700000000, "2023:11:14 22:13:20"},
+      {"JST-9", 1700000000, "2023:11:15 07:13:20"},                           // past midnight in the zone
+      {"UTC0", -86400, "1969:12:31 00:00:00"},      {"UTC0", INT64_MAX, ""},  // no calendar time
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zone << " " << c.time);
+    ScopedTimeZone zone(c.zone);
+    OrvZString text("previous text");
+    OrvZTiffExif::FormatDateTime(&text, c.time);
+    EXPECT_STREQ(text.GetString(), c.expected);
+    EXPECT_STREQ(OrvZTiffExif::FormatDateTime(c.time).GetString(), c.expected);
+  }
+}
+
 TEST(OrvZTiffExifFunctionsTest, DateTimesIgnoreTheSeparators) {
   ScopedTimeZone zone("UTC0");
   const int64_t colons = OrvZTiffExif::ParseDateTime("2021:03:04 05:06:07");

@@ -504,33 +504,43 @@ TEST(OrvZTiffExifWriter, LaterIFDsLoseSubDirectoryPointersTheWriteDoesNotFill) {
 
 namespace {
 
-TEST(OrvZTiffExifWriter, StripsArePlacedOneByOne) {
-  // Odd strips under an alignment above 1 are left out: the length the layout precomputes aligns
-  // the data as one block.
+// A 3 x 3 grey image in three strips of one row (three bytes each, odd), byte counts of the given
+// type; the strips' offsets start as zero placeholders.
+OrvZTiffExif OddStripImage(int32_t alignment, uint32_t countType) {
+  OrvZTiffExif doc;
+  doc.SetByteOrder(true);
+  doc.m_lImageDataAlignment = alignment;
+  OrvZTiffExifTag counts;
+  if (countType == OrvZTiffExifTag::TYPE_SHORT) {
+    const uint16_t strips[3] = {3, 3, 3};
+    counts.SetShorts(279, strips, 3);
+  } else {
+    const uint32_t strips[3] = {3, 3, 3};
+    counts.SetLongs(279, strips, 3);
+  }
+  OrvZTiffExifTag offsets;
+  const uint32_t zero[3] = {0, 0, 0};
+  offsets.SetLongs(273, zero, 3);
+  EXPECT_EQ(doc.InsertIFD(IFDWith({Long(256, 3), Long(257, 3), Short(258, 8), Short(259, 1), Short(262, 1), offsets,
+                                   Long(278, 1), counts}),
+                          -1),
+            0);
+  OrvZTiffExifIFD* ifd = doc.GetIFDRef(0, nullptr);
+  ifd->m_imageData.Alloc(9, true);
+  std::memcpy(ifd->m_imageData.m_pData, "ABCDEFGHI", 9);
+  return doc;
+}
+
+TEST(OrvZTiffExifWriter, OddStripsAreWrittenOneByOneUnderEveryAlignment) {
   struct Case {
     int32_t alignment;
-    uint32_t first;
-    uint32_t second;
+    uint32_t countType;
   };
-  for (const Case& c : {Case{1, 3, 3}, Case{2, 4, 2}}) {
-    const int32_t alignment = c.alignment;
-    SCOPED_TRACE(alignment);
-    OrvZTiffExif doc;
-    doc.SetByteOrder(true);
-    doc.m_lImageDataAlignment = alignment;
-    OrvZTiffExifTag counts;
-    const uint32_t strips[2] = {c.first, c.second};
-    counts.SetLongs(279, strips, 2);
-    OrvZTiffExifTag offsets;
-    const uint32_t zero[2] = {0, 0};
-    offsets.SetLongs(273, zero, 2);
-    ASSERT_EQ(doc.InsertIFD(IFDWith({Long(256, 2), Long(257, 3), Short(258, 8), Short(259, 1), Short(262, 1), offsets,
-                                     Long(278, 2), counts}),
-                            -1),
-              0);
-    OrvZTiffExifIFD* ifd = doc.GetIFDRef(0, nullptr);
-    ifd->m_imageData.Alloc(6, true);
-    std::memcpy(ifd->m_imageData.m_pData, "ABCDEF", 6);
+  for (const Case& c :
+       {Case{1, OrvZTiffExifTag::TYPE_LONG}, Case{2, OrvZTiffExifTag::TYPE_LONG}, Case{4, OrvZTiffExifTag::TYPE_LONG},
+        Case{2, OrvZTiffExifTag::TYPE_SHORT}, Case{4, OrvZTiffExifTag::TYPE_SHORT}}) {
+    SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << ", count type " << c.countType);
+    OrvZTiffExif doc = OddStripImage(c.alignment, c.countType);
     OrvZStorageMemoryWrite out;
     ASSERT_EQ(doc.WriteWithStrips(&out), 0);
     std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
@@ -539,14 +549,87 @@ TEST(OrvZTiffExifWriter, StripsArePlacedOneByOne) {
     ASSERT_EQ(back.Read(&in), 0);
     ASSERT_EQ(back.ReadImageData(&in), 0);
     const OrvZBufferINT8U& data = back.GetIFDRef(0, nullptr)->m_imageData;
-    ASSERT_EQ(data.m_lCount, 6);
-    EXPECT_EQ(std::memcmp(data.m_pData, "ABCDEF", 6), 0);
-    OrvZTiffExifTag placed;
-    ASSERT_EQ(back.GetTag(&placed, 0, 273, nullptr), 0);
-    ASSERT_EQ(placed.m_ulCount, 2u);
-    uint32_t at[2] = {};
-    std::memcpy(at, placed.m_value.m_pData, 8);
-    EXPECT_EQ(at[1], at[0] + c.first);
+    ASSERT_EQ(data.m_lCount, 9);
+    EXPECT_EQ(std::memcmp(data.m_pData, "ABCDEFGHI", 9), 0);
+    OrvZBufferINT32U at;
+    ASSERT_EQ(back.GetIFDRef(0, nullptr)->GetStripOffsets(&at), 0);
+    ASSERT_EQ(at.m_lCount, 3);
+    for (int32_t s = 0; s < 3; ++s) {
+      EXPECT_EQ(at.m_pData[s] % static_cast<uint32_t>(c.alignment), 0u) << s;
+      EXPECT_EQ(std::memcmp(&bytes[at.m_pData[s]], "ABCDEFGHI" + 3 * s, 3), 0) << s;
+      // Each strip follows the previous one with no more padding than the alignment needs.
+      if (s > 0) {
+        EXPECT_LT(at.m_pData[s] - (at.m_pData[s - 1] + 3), static_cast<uint32_t>(c.alignment)) << s;
+      }
+    }
+    EXPECT_EQ(bytes.size(), at.m_pData[2] + 3u);
+  }
+}
+
+TEST(OrvZTiffExifWriter, WholeFilesWithSubIFDsAndLaterIFDsKeepTheirLength) {
+  // A SubIFD and a second main IFD with odd strips, the second still holding an Exif pointer from
+  // its source: the length computed beforehand must match what both whole-file writers write.
+  for (bool strips : {false, true}) {
+    for (int32_t alignment : {1, 2, 4}) {
+      SCOPED_TRACE(testing::Message() << (strips ? "strips" : "block") << ", alignment " << alignment);
+      OrvZTiffExif doc = OddStripImage(alignment, OrvZTiffExifTag::TYPE_LONG);
+      OrvZTiffExif other = OddStripImage(alignment, OrvZTiffExifTag::TYPE_SHORT);
+      OrvZTiffExifIFD second(*other.GetIFDRef(0, nullptr));
+      second.SetTag(Long(34665, 4000));
+      ASSERT_EQ(doc.InsertIFD(second, -1), 0);
+      ASSERT_EQ(doc.InsertSubIFD(*other.GetIFDRef(0, nullptr), -1), 0);
+      OrvZStorageMemoryWrite out;
+      ASSERT_EQ(strips ? doc.WriteWithStrips(&out) : doc.WriteWithImageData(&out), 0);
+      std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+      OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+      OrvZTiffExif back;
+      ASSERT_EQ(back.Read(&in), 0);
+      ASSERT_EQ(back.ReadImageData(&in), 0);
+      ASSERT_EQ(back.GetIFDCount(), 2);
+      ASSERT_EQ(back.GetSubIFDCount(), 1);
+      EXPECT_EQ(back.GetExifIFDCount(), 0);
+      for (OrvZTiffExifIFD* ifd :
+           {back.GetIFDRef(0, nullptr), back.GetIFDRef(1, nullptr), back.GetSubIFDRef(0, nullptr)}) {
+        ASSERT_EQ(ifd->m_imageData.m_lCount, 9);
+        EXPECT_EQ(std::memcmp(ifd->m_imageData.m_pData, "ABCDEFGHI", 9), 0);
+      }
+    }
+  }
+}
+
+TEST(OrvZTiffExifWriter, AlignedDataOfLaterIFDsFollowsTheirOwnDirectories) {
+  // Each later IFD's directory goes between the data before it and its own data, so the padding
+  // in front of its data depends on the directory's size modulo the alignment.
+  for (bool strips : {false, true}) {
+    for (int32_t length = 1; length <= 4; ++length) {
+      for (bool sizeTwoModFour : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (strips ? "strips" : "block") << ", first data " << length
+                                        << (sizeTwoModFour ? ", odd-word directory" : ""));
+        OrvZTiffExif doc;
+        doc.m_lImageDataAlignment = 4;
+        for (int32_t i = 0; i < 2; ++i) {
+          OrvZTiffExifIFD ifd = IFDWith({Long(256, 1), Long(257, 1), Short(258, 8), Short(259, 1), Short(262, 1),
+                                         Long(273, 0), Long(278, 1), Long(279, i == 0 ? length : 3)});
+          if (i == 1 && sizeTwoModFour) ifd.SetTag(Ascii(305, "abcde"));  // six bytes out of line
+          ASSERT_EQ(doc.InsertIFD(ifd, -1), 0);
+          OrvZTiffExifIFD* ref = doc.GetIFDRef(i, nullptr);
+          ref->m_imageData.Alloc(i == 0 ? length : 3, true);
+          std::memcpy(ref->m_imageData.m_pData, i == 0 ? "WXYZ" : "abc", i == 0 ? length : 3);
+        }
+        OrvZStorageMemoryWrite out;
+        ASSERT_EQ(strips ? doc.WriteWithStrips(&out) : doc.WriteWithImageData(&out), 0);
+        std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+        OrvZStorageMemBrowse in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        OrvZTiffExif back;
+        ASSERT_EQ(back.Read(&in), 0);
+        ASSERT_EQ(back.ReadImageData(&in), 0);
+        ASSERT_EQ(back.GetIFDRef(1, nullptr)->m_imageData.m_lCount, 3);
+        EXPECT_EQ(std::memcmp(back.GetIFDRef(1, nullptr)->m_imageData.m_pData, "abc", 3), 0);
+        int32_t offset = 0;
+        ASSERT_EQ(back.GetTagInt(&offset, 1, 273), 0);
+        EXPECT_EQ(offset % 4, 0);
+      }
+    }
   }
 }
 
