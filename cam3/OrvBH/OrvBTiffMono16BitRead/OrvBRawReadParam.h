@@ -156,9 +156,9 @@ class OrvBRawReadParam : public OrvZObjContents, public OrvEImageTypeDefine, pub
 
   int16_t GetShading(double* factor, OrvZCnvPolyLine* curve0, OrvZCnvPolyLine* curve1, OrvZCnvPolyLine* curve2,
                      double* angle, double* centerWidth, double* centerHeight, int32_t* centerTarget) const;
-  int16_t SetShading(int32_t method, const double* factor, const OrvZCnvPolyLine* curve0,
-                     const OrvZCnvPolyLine* curve1, const OrvZCnvPolyLine* curve2, const double* angle,
-                     const double* centerWidth, const double* centerHeight, const int32_t* centerTarget);
+  int16_t SetShading(int32_t method, const double* factor, const OrvZCnvPolyLine* curve0, const OrvZCnvPolyLine* curve1,
+                     const OrvZCnvPolyLine* curve2, const double* angle, const double* centerWidth,
+                     const double* centerHeight, const int32_t* centerTarget);
   int16_t GetShadingApply(bool* apply) const;
   int16_t SetShadingApply(bool apply);
 
@@ -259,9 +259,9 @@ class OrvBRawReadParam : public OrvZObjContents, public OrvEImageTypeDefine, pub
 
   int16_t GetDistortion(double* adoptFact, OrvZCnvPolyLine* curve, int32_t* zoomType, int32_t* zoomQuality,
                         double* pow3Fact, double* pow5Fact, double* centerX, double* centerY) const;
-  int16_t SetDistortion(int32_t method, const double* adoptFact, const OrvZCnvPolyLine* curve,
-                        const int32_t* zoomType, const int32_t* zoomQuality, const double* pow3Fact,
-                        const double* pow5Fact, const double* centerX, const double* centerY);
+  int16_t SetDistortion(int32_t method, const double* adoptFact, const OrvZCnvPolyLine* curve, const int32_t* zoomType,
+                        const int32_t* zoomQuality, const double* pow3Fact, const double* pow5Fact,
+                        const double* centerX, const double* centerY);
   double GetDistortionBlendInfNearFact() const { return m_DistortionBlendInfNearFact; }
   int16_t GetDistortionOption1(bool* option) const;
   int16_t GetDistortionOption2(bool* option) const;
@@ -328,8 +328,8 @@ class OrvBRawReadParam : public OrvZObjContents, public OrvEImageTypeDefine, pub
                             const double* aspect);
 
   int16_t GetFineColorControl(OrvZBuffer<_ORVZVECTOR3>* src, OrvZBuffer<_ORVZVECTOR3>* dst, bool* ver5Mode) const;
-  int16_t SetFineColorControl(int32_t method, const OrvZBuffer<_ORVZVECTOR3>* src,
-                              const OrvZBuffer<_ORVZVECTOR3>* dst, const bool* ver5Mode);
+  int16_t SetFineColorControl(int32_t method, const OrvZBuffer<_ORVZVECTOR3>* src, const OrvZBuffer<_ORVZVECTOR3>* dst,
+                              const bool* ver5Mode);
   int16_t GetColorConversionTool(OrvZBuffer<_ORVZVECTOR3>* src, OrvZBuffer<_ORVZVECTOR3>* dst) const;
   int16_t SetColorConversionTool(int32_t method, const OrvZBuffer<_ORVZVECTOR3>* src,
                                  const OrvZBuffer<_ORVZVECTOR3>* dst);

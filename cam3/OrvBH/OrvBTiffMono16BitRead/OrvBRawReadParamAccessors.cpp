@@ -76,8 +76,8 @@ int16_t OrvBRawReadParam::SetTMC(int32_t method, const int32_t* dir, const int32
 }
 
 int16_t OrvBRawReadParam::GetShading(double* factor, OrvZCnvPolyLine* curve0, OrvZCnvPolyLine* curve1,
-                                     OrvZCnvPolyLine* curve2, double* angle, double* centerWidth,
-                                     double* centerHeight, int32_t* centerTarget) const {
+                                     OrvZCnvPolyLine* curve2, double* angle, double* centerWidth, double* centerHeight,
+                                     int32_t* centerTarget) const {
   Put(factor, m_ShadingFactor);
   CurveOut(m_ShadingCurve[0], curve0);
   CurveOut(m_ShadingCurve[1], curve1);
@@ -147,8 +147,7 @@ int16_t OrvBRawReadParam::GetDevelopMethod(int32_t* rdUseLevel, bool* colorDiffS
                                            int32_t* rapplicateRate, bool* cromaNRVTMode, int32_t* developNR2Level,
                                            bool* cromaNRVer5Mode, int32_t* rpfLevel, int32_t* f66Version,
                                            int32_t* nrMode, int32_t* skinBeautyLevel, int32_t* skinResolutionFact,
-                                           int32_t* addNoiseLevel, int32_t* addNoiseFineness,
-                                           double* nrNsdFact) const {
+                                           int32_t* addNoiseLevel, int32_t* addNoiseFineness, double* nrNsdFact) const {
   Put(rdUseLevel, m_RDUseLevel);
   Put(colorDiffScale, m_bColorDiffScale);
   Put(avgUseLevel, m_AvgUseLevel);
@@ -175,8 +174,8 @@ int16_t OrvBRawReadParam::SetDevelopMethod(int32_t method, const int32_t* rdUseL
                                            int32_t bandNRLevel, int32_t rapplicateRate, bool cromaNRVTMode,
                                            int32_t developNR2Level, bool cromaNRVer5Mode, int32_t rpfLevel,
                                            int32_t f66Version, int32_t nrMode, int32_t skinBeautyLevel,
-                                           int32_t skinResolutionFact, int32_t addNoiseLevel,
-                                           int32_t addNoiseFineness, double nrNsdFact) {
+                                           int32_t skinResolutionFact, int32_t addNoiseLevel, int32_t addNoiseFineness,
+                                           double nrNsdFact) {
   m_DevelopMethod = method;
   switch (method) {
     case 101:
@@ -652,17 +651,16 @@ void ApplySharp(OrvBRawReadParam& p, int32_t method, const int32_t* factor, cons
 
 int16_t OrvBRawReadParam::SetSharp(int32_t method, const int32_t* factor, const int32_t* filterSize,
                                    const int32_t* minLevel, const int32_t* maxLevel, const int32_t* factorNR,
-                                   const int32_t* factorHigh, const int32_t* dotRemoveLevel,
-                                   const bool* autoNoiseLevel, const int32_t* factorForMinus,
-                                   const int32_t* antiCromaLevel, const int32_t* step, const bool* dotRemove,
-                                   const int32_t* usmFactor, const double* usmSigma, const double* usmDiffThreshold,
-                                   const int32_t* macroFactor, const int32_t* macroRingingCtrl,
-                                   const int32_t* macroPerUSM) {
+                                   const int32_t* factorHigh, const int32_t* dotRemoveLevel, const bool* autoNoiseLevel,
+                                   const int32_t* factorForMinus, const int32_t* antiCromaLevel, const int32_t* step,
+                                   const bool* dotRemove, const int32_t* usmFactor, const double* usmSigma,
+                                   const double* usmDiffThreshold, const int32_t* macroFactor,
+                                   const int32_t* macroRingingCtrl, const int32_t* macroPerUSM) {
   double level = 0.0;
   if (minLevel != nullptr) level = static_cast<double>(*minLevel);
-  ApplySharp(*this, method, factor, filterSize, minLevel != nullptr ? &level : nullptr, maxLevel, factorNR,
-             factorHigh, dotRemoveLevel, autoNoiseLevel, factorForMinus, antiCromaLevel, step, dotRemove, usmFactor,
-             usmSigma, usmDiffThreshold, macroFactor, macroRingingCtrl, macroPerUSM);
+  ApplySharp(*this, method, factor, filterSize, minLevel != nullptr ? &level : nullptr, maxLevel, factorNR, factorHigh,
+             dotRemoveLevel, autoNoiseLevel, factorForMinus, antiCromaLevel, step, dotRemove, usmFactor, usmSigma,
+             usmDiffThreshold, macroFactor, macroRingingCtrl, macroPerUSM);
   return 0;
 }
 
@@ -671,13 +669,13 @@ int16_t OrvBRawReadParam::SetSharpEx(int32_t method, const int32_t* factor, cons
                                      const int32_t* factorHigh, const int32_t* dotRemoveLevel,
                                      const bool* autoNoiseLevel, const int32_t* factorForMinus,
                                      const int32_t* antiCromaLevel, const int32_t* step, const bool* dotRemove,
-                                     const int32_t* usmFactor, const double* usmSigma,
-                                     const double* usmDiffThreshold, const int32_t* avgSharpMode,
-                                     const bool* nrFromUI, const double* giUSMSigma, const int32_t* macroFactor,
-                                     const int32_t* macroRingingCtrl, const int32_t* macroPerUSM) {
-  ApplySharp(*this, method, factor, filterSize, nullptr, maxLevel, factorNR, factorHigh, dotRemoveLevel,
-             autoNoiseLevel, factorForMinus, antiCromaLevel, step, dotRemove, usmFactor, usmSigma, usmDiffThreshold,
-             macroFactor, macroRingingCtrl, macroPerUSM);
+                                     const int32_t* usmFactor, const double* usmSigma, const double* usmDiffThreshold,
+                                     const int32_t* avgSharpMode, const bool* nrFromUI, const double* giUSMSigma,
+                                     const int32_t* macroFactor, const int32_t* macroRingingCtrl,
+                                     const int32_t* macroPerUSM) {
+  ApplySharp(*this, method, factor, filterSize, nullptr, maxLevel, factorNR, factorHigh, dotRemoveLevel, autoNoiseLevel,
+             factorForMinus, antiCromaLevel, step, dotRemove, usmFactor, usmSigma, usmDiffThreshold, macroFactor,
+             macroRingingCtrl, macroPerUSM);
   Take(m_SharpMinLevel, minLevel);
   Take(m_AvgSharpMode, avgSharpMode);
   Take(m_bSharpNRFromUI, nrFromUI);
@@ -704,8 +702,8 @@ int16_t OrvBRawReadParam::GetSharpnessAfter4PENTAX(bool* valid, double* factP, i
   return 0;
 }
 
-int16_t OrvBRawReadParam::SetSharpnessAfter4PENTAX(bool valid, double factP, int16_t corP, int16_t clipP,
-                                                   double factM, int16_t corM, int16_t clipM) {
+int16_t OrvBRawReadParam::SetSharpnessAfter4PENTAX(bool valid, double factP, int16_t corP, int16_t clipP, double factM,
+                                                   int16_t corM, int16_t clipM) {
   m_bValidSharpnessAfter4PENTAX = valid;
   m_SharpnessAfter4PENTAX_fFactP = factP;
   m_SharpnessAfter4PENTAX_nCorP = corP;
@@ -796,9 +794,8 @@ int16_t OrvBRawReadParam::GetContrast(double* contrast, double* center, double* 
   return Method16(m_ContrastMethod);
 }
 
-int16_t OrvBRawReadParam::SetContrast(int32_t method, const double* contrast, const double* center,
-                                      const double* gamma, const int32_t* step, const int32_t* localContrast,
-                                      const int32_t* dehaze) {
+int16_t OrvBRawReadParam::SetContrast(int32_t method, const double* contrast, const double* center, const double* gamma,
+                                      const int32_t* step, const int32_t* localContrast, const int32_t* dehaze) {
   m_ContrastMethod = method;
   if (method == 2) {
     Take(m_Contrast, contrast);
@@ -880,8 +877,7 @@ int16_t OrvBRawReadParam::GetColorLimit(int32_t* lFact, int32_t* hFact, int32_t*
 
 int16_t OrvBRawReadParam::SetColorLimit(int32_t method, const int32_t* lFact, const int32_t* hFact,
                                         const int32_t* highestFact, const double* expandDynamicRange,
-                                        const bool* hilightColorRecover, const int32_t* glFact,
-                                        const int32_t* ghFact) {
+                                        const bool* hilightColorRecover, const int32_t* glFact, const int32_t* ghFact) {
   m_ColorLimitMethod = method;
   Take(m_ColorLimitLFact, lFact);
   Take(m_ColorLimitHFact, hFact);
@@ -914,9 +910,8 @@ int16_t OrvBRawReadParam::GetRB(double* adoptFactR, double* adoptFactB, OrvZCnvP
 }
 
 int16_t OrvBRawReadParam::SetRB(int32_t method, const double* adoptFactR, const double* adoptFactB,
-                                const OrvZCnvPolyLine* curveR, const OrvZCnvPolyLine* curveB,
-                                const double* linearFactR, const double* linearFactB, const double* centerX,
-                                const double* centerY) {
+                                const OrvZCnvPolyLine* curveR, const OrvZCnvPolyLine* curveB, const double* linearFactR,
+                                const double* linearFactB, const double* centerX, const double* centerY) {
   m_RBMethod = method;
   Take(m_RBAdoptFactR, adoptFactR);
   Take(m_RBAdoptFactB, adoptFactB);
@@ -1072,10 +1067,10 @@ int16_t OrvBRawReadParam::GetUTone(int16_t* bkLevel, OrvZCnvPolyLine* rgb, int32
   return Method16(m_UToneMethod);
 }
 
-int16_t OrvBRawReadParam::SetUTone(int32_t method, int16_t bkLevel, const OrvZCnvPolyLine* rgb,
-                                   const int32_t* rgbType, const OrvZCnvPolyLine* r, const int32_t* rType,
-                                   const OrvZCnvPolyLine* g, const int32_t* gType, const OrvZCnvPolyLine* b,
-                                   const int32_t* bType, const OrvZCnvPolyLine* l, const int32_t* lType) {
+int16_t OrvBRawReadParam::SetUTone(int32_t method, int16_t bkLevel, const OrvZCnvPolyLine* rgb, const int32_t* rgbType,
+                                   const OrvZCnvPolyLine* r, const int32_t* rType, const OrvZCnvPolyLine* g,
+                                   const int32_t* gType, const OrvZCnvPolyLine* b, const int32_t* bType,
+                                   const OrvZCnvPolyLine* l, const int32_t* lType) {
   m_UToneMethod = method;
   m_nUToneBkLevel = bkLevel;
   CurveIn(m_UToneCurve[0], rgb);
@@ -1234,8 +1229,7 @@ int16_t OrvBRawReadParam::GetUSM(int32_t* factor, double* radius, double* thresh
   return Method16(m_USMMethod);
 }
 
-int16_t OrvBRawReadParam::SetUSM(int32_t method, const int32_t* factor, const double* radius,
-                                 const double* threshold) {
+int16_t OrvBRawReadParam::SetUSM(int32_t method, const int32_t* factor, const double* radius, const double* threshold) {
   m_USMMethod = method;
   if (method != 0) {
     Take(m_USMFactor, factor);

@@ -128,9 +128,7 @@ bool Rects(const OrvZListTemplate<OrvZRect>& a, const OrvZListTemplate<OrvZRect>
 
 bool PCParams(const OrvZListTemplate<OrvZPCParam>& a, const OrvZListTemplate<OrvZPCParam>& b) { return a == b; }
 
-bool SameLensName(const OrvZString& a, const OrvZString& b) {
-  return a.GetCodePage() == b.GetCodePage() && a == b;
-}
+bool SameLensName(const OrvZString& a, const OrvZString& b) { return a.GetCodePage() == b.GetCodePage() && a == b; }
 
 bool SameLensProfile(const OrvZObjContainer<OrvZLensProfile>& a, const OrvZObjContainer<OrvZLensProfile>& b) {
   const auto* p = static_cast<const OrvZLensProfile*>(a.m_pContents.load(std::memory_order_acquire));
@@ -233,8 +231,8 @@ bool OrvBRawReadParam::operator==(const OrvBRawReadParam& o) const {
     if (!Curve(m_ShadingCurve[i], o.m_ShadingCurve[i])) return false;
   }
   if (!(m_ShadingAng == o.m_ShadingAng) || !(m_ShadingCenterFactWidth == o.m_ShadingCenterFactWidth) ||
-      !(m_ShadingCenterFactHeight == o.m_ShadingCenterFactHeight) ||
-      m_ShadingCenterTarget != o.m_ShadingCenterTarget || m_bShadingApply != o.m_bShadingApply) {
+      !(m_ShadingCenterFactHeight == o.m_ShadingCenterFactHeight) || m_ShadingCenterTarget != o.m_ShadingCenterTarget ||
+      m_bShadingApply != o.m_bShadingApply) {
     return false;
   }
 
@@ -313,10 +311,10 @@ bool OrvBRawReadParam::operator==(const OrvBRawReadParam& o) const {
     return false;
   }
   if (m_GPHeaderBytes != o.m_GPHeaderBytes || m_GPWidth != o.m_GPWidth || m_GPHeight != o.m_GPHeight ||
-      m_GPpfRaw != o.m_GPpfRaw || m_GPCaTopLeft != o.m_GPCaTopLeft || !SameArray(m_GPChannelLevel, o.m_GPChannelLevel) ||
-      m_GPMaxLevel != o.m_GPMaxLevel || !SameArray(m_GPArea, o.m_GPArea) || m_GPLineBytes != o.m_GPLineBytes ||
-      !(m_GPSensorSize == o.m_GPSensorSize) || !(m_GPFocalLength == o.m_GPFocalLength) ||
-      !(m_GPFocalLength35 == o.m_GPFocalLength35)) {
+      m_GPpfRaw != o.m_GPpfRaw || m_GPCaTopLeft != o.m_GPCaTopLeft ||
+      !SameArray(m_GPChannelLevel, o.m_GPChannelLevel) || m_GPMaxLevel != o.m_GPMaxLevel ||
+      !SameArray(m_GPArea, o.m_GPArea) || m_GPLineBytes != o.m_GPLineBytes || !(m_GPSensorSize == o.m_GPSensorSize) ||
+      !(m_GPFocalLength == o.m_GPFocalLength) || !(m_GPFocalLength35 == o.m_GPFocalLength35)) {
     return false;
   }
 
@@ -369,9 +367,9 @@ bool OrvBRawReadParam::operator==(const OrvBRawReadParam& o) const {
 
   // 9. Lateral chromatic aberration and lens name.
   if (m_RBMethod != o.m_RBMethod || !(m_RBAdoptFactR == o.m_RBAdoptFactR) || !(m_RBAdoptFactB == o.m_RBAdoptFactB) ||
-      !Curve(m_RBCurveR, o.m_RBCurveR) || !Curve(m_RBCurveB, o.m_RBCurveB) ||
-      !(m_RBLinearFactR == o.m_RBLinearFactR) || !(m_RBLinearFactB == o.m_RBLinearFactB) ||
-      !(m_RBCenterX == o.m_RBCenterX) || !(m_RBCenterY == o.m_RBCenterY) || m_bRBApply != o.m_bRBApply) {
+      !Curve(m_RBCurveR, o.m_RBCurveR) || !Curve(m_RBCurveB, o.m_RBCurveB) || !(m_RBLinearFactR == o.m_RBLinearFactR) ||
+      !(m_RBLinearFactB == o.m_RBLinearFactB) || !(m_RBCenterX == o.m_RBCenterX) || !(m_RBCenterY == o.m_RBCenterY) ||
+      m_bRBApply != o.m_bRBApply) {
     return false;
   }
   if (!SameLensName(m_LensName, o.m_LensName)) return false;

@@ -101,9 +101,9 @@ void ExpectMemberForMember(const OrvBRawReadParam& copy, const OrvBRawReadParam&
   EXPECT_EQ(std::memcmp(copy.m_RA_PersCorrPoint, source.m_RA_PersCorrPoint, sizeof copy.m_RA_PersCorrPoint), 0);
   EXPECT_EQ(std::memcmp(copy.m_RA_PersCorrHVPoint, source.m_RA_PersCorrHVPoint, sizeof copy.m_RA_PersCorrHVPoint), 0);
   const OrvZBuffer<_ORVZVECTOR3>* mine[6] = {&copy.m_FCCSrc, &copy.m_FCCDst, &copy.m_CCTSrc,
-                                             &copy.m_CCTDst, &copy.m_LESrc, &copy.m_LEDst};
+                                             &copy.m_CCTDst, &copy.m_LESrc,  &copy.m_LEDst};
   const OrvZBuffer<_ORVZVECTOR3>* theirs[6] = {&source.m_FCCSrc, &source.m_FCCDst, &source.m_CCTSrc,
-                                               &source.m_CCTDst, &source.m_LESrc, &source.m_LEDst};
+                                               &source.m_CCTDst, &source.m_LESrc,  &source.m_LEDst};
   for (int b = 0; b < 6; ++b) {
     EXPECT_TRUE(SameVectors(*mine[b], *theirs[b])) << b;
     EXPECT_NE(mine[b]->m_pData, theirs[b]->m_pData) << b;
@@ -330,10 +330,10 @@ TEST(OrvBRawReadParamTest, CopyDevelopNRParamTakesOnlyTheNoisePartOfTheDevelopGr
   FillFullSet(full);
   OrvBRawReadParam target;
   target.CopyDevelopNRParam(full);
-  const char* taken[] = {"m_RDUseLevel",     "m_bColorDiffScale",  "m_AvgUseLevel",       "m_DevelopNRLevel",
-                         "m_CromaLPFLevel",  "m_BandNRLevel",      "m_RapplicateRate",    "m_CromaNRVTMode",
-                         "m_DevelopNR2Level", "m_bCromaNRVer5Mode", "m_RPFLevel",          "m_F66Version",
-                         "m_NRMode",         "m_SkinBeautyLevel",  "m_SkinResolutionFact", "m_AddNoiseLevel",
+  const char* taken[] = {"m_RDUseLevel",       "m_bColorDiffScale",  "m_AvgUseLevel",        "m_DevelopNRLevel",
+                         "m_CromaLPFLevel",    "m_BandNRLevel",      "m_RapplicateRate",     "m_CromaNRVTMode",
+                         "m_DevelopNR2Level",  "m_bCromaNRVer5Mode", "m_RPFLevel",           "m_F66Version",
+                         "m_NRMode",           "m_SkinBeautyLevel",  "m_SkinResolutionFact", "m_AddNoiseLevel",
                          "m_AddNoiseFineness", "m_NRNsdFact"};
   for (const ScalarMember& m : ScalarMembers()) {
     bool isTaken = false;
