@@ -49,15 +49,7 @@ bool MatrixRows(const double* a, const double* b) {
 
 bool Curve(const OrvZCnvPolyLine& a, const OrvZCnvPolyLine& b) { return a.IsEqual(b); }
 
-bool Nonlinear(const OrvZColorNonlinear& a, const OrvZColorNonlinear& b) {
-  for (int i = 0; i < 3; ++i) {
-    if (!a.m_Curve[i].IsEqual(b.m_Curve[i])) return false;
-  }
-  for (int i = 0; i < 5; ++i) {
-    if (!(a.m_dEnv[i] == b.m_dEnv[i])) return false;
-  }
-  return true;
-}
+bool Nonlinear(const OrvZColorNonlinear& a, const OrvZColorNonlinear& b) { return a == b; }
 
 int32_t UsedCount(const OrvZBuffer<_ORVZVECTOR3>& buffer) {
   return buffer.m_pData != nullptr ? buffer.UsedOrCount() : 0;
