@@ -464,3 +464,36 @@ TEST(OrvBRawReadParamCompareTest, AMapThatCannotBeHadIsReportedAndSkipped) {
   missing.m_lCount = 0;
   missing.m_lCachedIndex = -1;
 }
+
+TEST(OrvBRawReadParamCompareTest, ToneTablesCompareTheEntriesOfThisSetsTable) {
+  OrvBRawReadParam a;
+  OrvBRawReadParam b;
+  // This set uses the first 100 entries only: later entries do not count.
+  a.m_ToneTable[1].m_lUsedCount = 100;
+  b.m_ToneTable[1].m_pData[200] = 7;
+  EXPECT_TRUE(a == b);
+  b.m_ToneTable[1].m_pData[99] = 7;
+  EXPECT_FALSE(a == b);
+  // A shorter table on the other side has nothing to compare there: the sets differ instead of
+  // the comparison reading past its end.
+  OrvBRawReadParam c;
+  OrvBRawReadParam d;
+  d.m_ToneTable[0].Create(10);
+  std::memset(d.m_ToneTable[0].m_pData, 0, 10 * sizeof(uint16_t));
+  EXPECT_FALSE(c == d);
+  EXPECT_TRUE(d == c);
+}
+
+TEST(OrvBRawReadParamCompareTest, CopiedMapsTakeTheUsedElementsOnly) {
+  OrvBRawReadParam::MapDataList list;
+  orvbtest::MakeMapList(list, 2, 0.0);
+  OrvBRawReadParam::MapData second = *list.GetAt(0);
+  second.Elements.Create(3);
+  second.Elements.m_lUsedCount = 1;
+  list.AddTail(second);
+  OrvBRawReadParam::MapDataList copy;
+  copy.CopyFrom(list);
+  ASSERT_EQ(copy.GetCount(), 2);
+  EXPECT_EQ(copy.GetAt(1)->Elements.m_lCount, 1);
+  EXPECT_TRUE(copy == list);
+}
