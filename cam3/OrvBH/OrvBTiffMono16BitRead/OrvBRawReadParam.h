@@ -26,6 +26,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBufferC.h"
 #include "OrvBasicLibs/OrvZ/OrvZCacheManKey.h"
 #include "OrvBasicLibs/OrvZ/OrvZCnvPolyLine.h"
+#include "OrvBasicLibs/OrvZ/OrvZColor3DTypeDefine.h"
 #include "OrvBasicLibs/OrvZ/OrvZColorNonlinear.h"
 #include "OrvBasicLibs/OrvZ/OrvZLensProfile.h"
 #include "OrvBasicLibs/OrvZ/OrvZListTemplate.h"
@@ -39,12 +40,9 @@
 #include "OrvBasicLibs/OrvZ/OrvZRect.h"
 #include "OrvBasicLibs/OrvZ/OrvZStDeleterEx.h"
 #include "OrvBasicLibs/OrvZ/OrvZString.h"
+#include "OrvE/OrvEImageTypeDefine.h"
 
 #include <cstdint>
-
-// Enumeration holders of the engine's image types and of the 3D colour maps; they add no data.
-class OrvEImageTypeDefine {};
-class OrvZColor3DTypeDefine {};
 
 class OrvBRawReadParam : public OrvZObjContents, public OrvEImageTypeDefine, public OrvZColor3DTypeDefine {
  public:
