@@ -51,6 +51,16 @@ OrvZColorNonlinear& OrvZColorNonlinear::operator=(const OrvZColorNonlinear& othe
 
 OrvZColorNonlinear::~OrvZColorNonlinear() = default;
 
+bool OrvZColorNonlinear::operator==(const OrvZColorNonlinear& other) const {
+  for (int c = 0; c < 3; ++c) {
+    if (!m_Curve[c].IsEqual(other.m_Curve[c])) return false;
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (!(m_dEnv[i] == other.m_dEnv[i])) return false;
+  }
+  return true;
+}
+
 void OrvZColorNonlinear::Convert(double out[3], const double in[3]) const {
   const double s = m_dEnv[0] * 0.01 * m_dEnv[4] * m_dEnv[1];
   const double scale[3] = {s * m_dEnv[3], s, s * m_dEnv[2]};

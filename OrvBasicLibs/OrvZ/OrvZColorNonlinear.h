@@ -41,6 +41,11 @@ class OrvZColorNonlinear {
   int16_t Read(const OrvZIniFileIOSection* section, const char* prefix);
   int16_t Write(OrvZIniFileIOSection* section, const char* prefix) const;
 
+  // Equal when the three curves are equal point by point within 1e-10 (OrvZCnvPolyLine::IsEqual)
+  // and the five parameters exactly (a parameter that is not a number equals nothing).
+  bool operator==(const OrvZColorNonlinear& other) const;
+  bool operator!=(const OrvZColorNonlinear& other) const { return !(*this == other); }
+
   // Parameters of a, curve i = a's curve i applied after b's curve i.
   static OrvZColorNonlinear Compose(const OrvZColorNonlinear& a, const OrvZColorNonlinear& b);
 

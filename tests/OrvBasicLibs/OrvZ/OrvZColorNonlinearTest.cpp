@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -219,6 +220,44 @@ TEST(OrvZColorNonlinearTest, CacheKeyTakesCurvesOnlyWhenOneIsShaped) {
   OrvZCacheManKey again;
   again.AddColorNonlinear(oneLong);
   EXPECT_EQ(again.GetValue(), viaConversion.GetValue());
+}
+
+TEST(OrvZColorNonlinearTest, EqualityTakesCurvesWithinToleranceAndParametersExactly) {
+  struct Case {
+    const char* what;
+    void (*change)(OrvZColorNonlinear&);
+    bool equal;
+  };
+  const Case cases[] = {
+      {"nothing", [](OrvZColorNonlinear&) {}, true},
+      {"curve point by 1e-12",
+       [](OrvZColorNonlinear& n) {
+         n.m_Curve[2] = Curve({{0, 0}, {1, 0.5 + 1e-12}});
+       },
+       true},
+      {"curve point by 1e-6",
+       [](OrvZColorNonlinear& n) {
+         n.m_Curve[2] = Curve({{0, 0}, {1, 0.500001}});
+       },
+       false},
+      {"curve point count",
+       [](OrvZColorNonlinear& n) {
+         n.m_Curve[2] = Curve({{0, 0}, {0.5, 0.25}, {1, 0.5}});
+       },
+       false},
+      {"parameter", [](OrvZColorNonlinear& n) { n.m_dEnv[4] = 1.0 + 1e-15; }, false},
+  };
+  for (const Case& c : cases) {
+    OrvZColorNonlinear a;
+    a.m_Curve[2] = Curve({{0, 0}, {1, 0.5}});
+    OrvZColorNonlinear b(a);
+    c.change(b);
+    EXPECT_EQ(a == b, c.equal) << c.what;
+    EXPECT_EQ(a != b, !c.equal) << c.what;
+  }
+  OrvZColorNonlinear nan;
+  nan.m_dEnv[0] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(nan == nan);
 }
 
 }  // namespace

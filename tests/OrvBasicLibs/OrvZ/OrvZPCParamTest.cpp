@@ -345,3 +345,38 @@ TEST(OrvZPCParamTest, ListsOfAreasCompareAreaByArea) {
   EXPECT_FALSE(areas == copy);
   EXPECT_FALSE(copy == areas);
 }
+
+TEST(OrvZPCParamTest, ACopyOwnsItsStrokesAndPolygon) {
+  OrvZPCParam area;
+  area.m_listStrokes.AddTail(MakeStroke(1, {{1, 2}, {3, 4}, {5, 6}}));
+  Stroke empty;
+  empty.m_lMode = 2;
+  area.m_listStrokes.AddTail(empty);
+  for (int32_t i = 0; i < 4; ++i) area.m_listPolygon.AddTail(OrvZPoint(i, 10 * i));
+  area.m_listStrokes.GetAt(0)->m_bufPoints.m_lRetryCount = 3;
+
+  OrvZListTemplate<OrvZPCParam> list;
+  list.AddTail(area);
+  OrvZPCParam& copy = *list.GetAt(0);
+  ExpectEqualBothWays(area, copy);
+  const Stroke& first = *copy.m_listStrokes.GetAt(0);
+  EXPECT_EQ(first.m_bufPoints.m_lCount, 3);
+  EXPECT_EQ(first.m_bufPoints.m_lRetryCount, 3);
+  EXPECT_EQ(copy.m_listStrokes.GetAt(1)->m_bufPoints.m_lCount, 0);
+  EXPECT_EQ(copy.m_listPolygon.GetCount(), 4);
+
+  // Changing the copy leaves the source as it was.
+  copy.m_listStrokes.GetAt(0)->m_bufPoints.m_pData[1] = OrvZPoint(99, 99);
+  copy.m_listPolygon.GetAt(3)->x = 77;
+  EXPECT_TRUE(area.m_listStrokes.GetAt(0)->m_bufPoints.m_pData[1] == OrvZPoint(3, 4));
+  EXPECT_EQ(area.m_listPolygon.GetAt(3)->x, 3);
+  ExpectUnequalBothWays(area, copy);
+}
+
+TEST(OrvZPCParamTest, AStrokeCopiesOnlyItsUsedPoints) {
+  Stroke stroke = MakeStroke(1, {{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+  stroke.m_bufPoints.m_lUsedCount = 2;
+  const Stroke copy(stroke);
+  EXPECT_EQ(copy.m_bufPoints.m_lCount, 2);
+  EXPECT_TRUE(copy.m_bufPoints.m_pData[1] == OrvZPoint(3, 4));
+}
