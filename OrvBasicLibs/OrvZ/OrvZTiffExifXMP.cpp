@@ -308,7 +308,7 @@ std::string EscapeXml(const char* text) {
         out += "&#13;";
         break;
       default:
-        if (c >= 0x20 && c != 0x7F) out += static_cast<char>(c);
+        if (c >= 0x20) out += static_cast<char>(c);
         break;
     }
   }
