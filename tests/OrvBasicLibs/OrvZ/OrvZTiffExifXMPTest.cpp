@@ -106,6 +106,21 @@ std::string Property(OrvZTiffExifXMP& doc, const char* ns, const char* name) {
   return value.GetString();
 }
 
+// Every operation that only a toolkit offers answers -1.
+void ExpectNoToolkitOperation(OrvZTiffExifXMP& doc) {
+  const OrvZString ns(OrvZTiffExifXMP::NS_EXIF), name("ISOSpeedRatings");
+  OrvZString out;
+  uint32_t options = 0;
+  EXPECT_EQ(doc.DeleteProperty(ns, name), -1);
+  EXPECT_EQ(doc.GetArrayItem(ns, name, 1, out, &options), -1);
+  EXPECT_EQ(doc.AppendArrayItem(ns, name, 0x400, OrvZString("1"), 0), -1);
+  EXPECT_EQ(doc.CatenateArrayItems(ns, name, OrvZString(","), OrvZString("\""), 0, out), -1);
+  EXPECT_EQ(doc.SeparateArrayItems(ns, name, 0, OrvZString("1,2")), -1);
+  EXPECT_EQ(doc.GetStructField(ns, name, ns, name, out, &options), -1);
+  EXPECT_EQ(doc.SetStructField(ns, name, ns, name, out, 0), -1);
+  EXPECT_EQ(doc.DeleteStructField(ns, name, ns, name), -1);
+}
+
 // A regular-expression engine that counts the searches it is asked for.
 int g_searches = 0;
 class CountingRegex : public OrvZRegex {
@@ -574,17 +589,7 @@ TEST_F(OrvZTiffExifXMPTest, WithoutAToolkitOnlyTheKeptTextsAreProperties) {
   EXPECT_EQ(doc.SetProperty(OrvZString(OrvZTiffExifXMP::NS_XMP), OrvZString("CreatorTool"), OrvZString("x")), -1);
   EXPECT_EQ(Property(doc, OrvZTiffExifXMP::NS_XMP, "CreatorTool"), "Writer 2.0");
 
-  const OrvZString ns(OrvZTiffExifXMP::NS_EXIF), name("ISOSpeedRatings");
-  OrvZString out;
-  uint32_t options = 0;
-  EXPECT_EQ(doc.DeleteProperty(ns, name), -1);
-  EXPECT_EQ(doc.GetArrayItem(ns, name, 1, out, &options), -1);
-  EXPECT_EQ(doc.AppendArrayItem(ns, name, 0x400, OrvZString("1"), 0), -1);
-  EXPECT_EQ(doc.CatenateArrayItems(ns, name, OrvZString(","), OrvZString("\""), 0, out), -1);
-  EXPECT_EQ(doc.SeparateArrayItems(ns, name, 0, OrvZString("1,2")), -1);
-  EXPECT_EQ(doc.GetStructField(ns, name, ns, name, out, &options), -1);
-  EXPECT_EQ(doc.SetStructField(ns, name, ns, name, out, 0), -1);
-  EXPECT_EQ(doc.DeleteStructField(ns, name, ns, name), -1);
+  ExpectNoToolkitOperation(doc);
 }
 
 TEST_F(OrvZTiffExifXMPTest, CopiesKeepThreeTextsButNotTheLens) {
@@ -782,9 +787,12 @@ TEST_F(OrvZTiffExifXMPTest, AnUnavailableToolkitLeavesEveryOperationOnTheTextRoa
   ASSERT_EQ(ReadText(doc, Packet("<aux:Lens>from the text</aux:Lens>\n")), 0);
   EXPECT_EQ(Property(doc, OrvZTiffExifXMP::NS_AUX, "Lens"), "from the text");
   EXPECT_EQ(doc.DeleteProperty(OrvZString(OrvZTiffExifXMP::NS_AUX), OrvZString("Lens")), -1);
+  ExpectNoToolkitOperation(doc);
+  EXPECT_EQ(doc.SetProperty(OrvZString(OrvZTiffExifXMP::NS_AUX), OrvZString("lens"), OrvZString("set")), 0);
+  EXPECT_EQ(Property(doc, OrvZTiffExifXMP::NS_AUX, "Lens"), "set");
   OrvZString out;
   ASSERT_EQ(doc.WritePacket(out, 0), 0);
-  EXPECT_NE(std::string(out.GetString()).find("<aux:Lens>from the text</aux:Lens>"), std::string::npos);
+  EXPECT_NE(std::string(out.GetString()).find("<aux:Lens>set</aux:Lens>"), std::string::npos);
   EXPECT_TRUE(script.calls.empty());
   EXPECT_TRUE(script.parsed.empty());
 }
