@@ -5,9 +5,11 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifTag.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifXMPSDK.h"
+#include "platform/Memory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -550,6 +552,61 @@ TEST_F(OrvZTiffExifXMPTest, HostilePacketsEndWithoutHarm) {
   // A zero byte ends the text: nothing after it is seen.
   OrvZTiffExifXMP doc;
   EXPECT_EQ(ReadText(doc, cases[7]), -1);
+}
+
+// An allocator that refuses only its k-th allocation (counting from 1) and serves the others from
+// the C heap.
+class RefuseOneAllocation : public platform::Allocator {
+ public:
+  explicit RefuseOneAllocation(int k) : m_left(k), m_previous(platform::SetAllocator(this)) {}
+  ~RefuseOneAllocation() override { platform::SetAllocator(m_previous); }
+  void* Allocate(size_t bytes) override {
+    if (--m_left == 0) {
+      m_refused = true;
+      return nullptr;
+    }
+    return std::malloc(bytes == 0 ? 1 : bytes);
+  }
+  void Free(void* block) override { std::free(block); }
+  bool Refused() const { return m_refused; }
+
+ private:
+  int m_left;
+  bool m_refused = false;
+  platform::Allocator* m_previous;
+};
+
+TEST_F(OrvZTiffExifXMPTest, ShortMemoryIsAFailureNeverACrash) {
+  const std::string lens(200, 'L');  // long enough to live on the heap
+  // Refuse each allocation in turn, until a whole read and write needs no refusal.
+  bool refusedSome = true;
+  for (int k = 1; refusedSome && k < 10000; ++k) {
+    SCOPED_TRACE(k);
+    OrvZTiffExifXMP doc;
+    ASSERT_EQ(doc.SetProperty(OrvZString(OrvZTiffExifXMP::NS_AUX), OrvZString("Lens"), OrvZString(lens.c_str())), 0);
+    int16_t status = 0;
+    int16_t written = 0;
+    OrvZBufferINT8U bytes;
+    {
+      RefuseOneAllocation refuse(k);
+      status = ReadText(doc, kFullPacket);
+      written = doc.WritePacketToBuffer(&bytes);
+      refusedSome = refuse.Refused();
+    }
+    EXPECT_TRUE(status == 0 || status == -1) << status;
+    EXPECT_TRUE(written == 0 || written == -1) << written;
+    if (written == 0) {
+      OrvZTiffExifXMP back;
+      ASSERT_EQ(back.ReadFromBuffer(bytes), 0);
+    }
+    if (!refusedSome) {
+      // The run without a refusal reads and writes everything.
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ExifTag(doc, 33437).values, (std::vector<int64_t>{14, 5}));
+      EXPECT_EQ(written, 0);
+    }
+  }
+  EXPECT_FALSE(refusedSome);
 }
 
 // ---- property access without a toolkit ---------------------------------------------------------------
