@@ -1,5 +1,6 @@
 #include "OrvBasicLibs/OrvZ/OrvZColorProfile.h"
 
+#include "OrvBasicLibs/OrvZ/OrvZDebug.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXLocker.h"
 
 #include <cmath>
@@ -189,6 +190,13 @@ int16_t OrvZColorProfile::GetMatrix(double matrix[3][3], double* zOverY, double*
 }
 
 void OrvZColorProfile::ClearConvertCache() {
+#ifndef NDEBUG
+  // Conversions read the tables without a lock; dropping them under a running conversion is the
+  // caller's error (configure before sharing).
+  OrvZDebug::Assert(m_lConversionsInProgress.load() == 0, "OrvBasicLibs/OrvZ/OrvZColorProfile", __LINE__,
+                    "OrvZColorProfile : a setting changed while conversions run through the profile", true, 0, nullptr,
+                    "OrvZColorProfile::ClearConvertCache");
+#endif
   OrvZSemaphoreXLocker lock(&m_lock, __LINE__, "OrvBasicLibs/OrvZ/OrvZColorProfile");
   m_DecodeTable.Alloc(0, true);
   for (int c = 0; c < 3; ++c) {

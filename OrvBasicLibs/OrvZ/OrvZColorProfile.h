@@ -7,6 +7,13 @@
 // Held by value (the metadata document and the colour chart carry one) and never shared between
 // owners, so it has no base class and no virtual operations. Every change of a setting drops the
 // tables (ClearConvertCache), under the profile's own lock; they are rebuilt on first use.
+//
+// Threads: configure a profile before sharing it. Once set up, any number of threads may convert
+// lines through it at once: the first conversion builds the tables under the profile's lock (copying
+// them from the process-wide table cache when another profile with the same settings built them),
+// and every conversion after that only reads them, with no lock and no allocation. Changing a
+// setting while other threads convert through the profile is a caller error; debug builds count the
+// conversions in progress and report such a change as a failed check.
 #pragma once
 
 #include "OrvBasicLibs/OrvZ/OrvZBufferINT16U.h"
@@ -16,7 +23,12 @@
 #include "OrvBasicLibs/OrvZ/OrvZColorNonlinear.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
 
+#include <atomic>
 #include <cstdint>
+
+class OrvZColorProfileCacheElement;
+class OrvZProgress;
+struct _ORVZPIXEL48;
 
 class OrvZColorProfile {
  public:
@@ -72,9 +84,58 @@ class OrvZColorProfile {
   // beyond the encodable range give 0 or m_dMaxValue.
   void InverseEncode(double out[3], const double target[3], double tolerance) const;
 
+  // Linear values whose encoding is `target`, with the inverse of m_dInvConvMatrix then applied
+  // (when that matrix is used): 0, or -10101 with `out` unchanged when that matrix is singular.
+  int16_t InverseConvert(const double target[3], double out[3]) const;
+
   // Drops the direct tables (they are rebuilt on first use); the oversampled ones are rebuilt with
   // them.
   void ClearConvertCache();
+
+  // --- tables ----------------------------------------------------------------------------------
+
+  // Makes the tables match the settings: the cache key, then the direct tables (one entry per code
+  // value 0..K, K = m_dMaxValue - 1e-10 rounded up and clamped to 0..65535), the 1024-scale
+  // matrices and, with oversampling 16, the oversampled encode tables, the dither offsets and the
+  // output table; copied from the profile table cache when another profile with the same key built
+  // them. 0 when the tables are valid (already or now); 1 when `progress` asked to cancel; -1 when
+  // memory ran out or the oversampling is neither 1 nor 16; or the failure of inverting the
+  // average-luminance curve. Unless `quiet`, an average-luminance curve without oversampling is
+  // reported as a failed check (the tables are built all the same). Runs under the profile's lock.
+  int16_t MakeUpConvertCacheInternal(OrvZProgress* progress, bool quiet);
+  // The building step below the key: the same as MakeUpConvertCacheInternal with the cache looked
+  // up under `lookupKey` (a key whose two values are 0 never touches the cache: the tables are then
+  // built from the settings every time). m_CacheKey is left as it is. Under the profile's lock.
+  int16_t BuildTables(OrvZProgress* progress, bool quiet, const OrvZCacheManKey& lookupKey);
+  // A 3x3 matrix applied to row vectors in fixed point, scale 1024: out[3i + k] is the coefficient
+  // of input k in output i. The middle coefficient takes up the rounding, so the three of an output
+  // sum to the rounded scaled column sum (grey stays grey when the columns sum to 1).
+  static void MakeFixedMatrix(int32_t out[9], const double in[3][3]);
+
+  // --- line conversions ------------------------------------------------------------------------
+  // Each converts `count` pixels in place through the direct tables: decode, then (matrix switch)
+  // the 1024-scale direct matrix with its results clamped to the table, then (output switch) the
+  // first non-linear table. The tables are built first when needed; when they cannot be built the
+  // pixels are left as they are and the build's status (non-zero) is the answer. 0 otherwise.
+
+  // Three 16-bit components per pixel; the switches follow the settings: with the direct matrix,
+  // the matrix and (when the first conversion is used) the output table; without it, the output
+  // table alone when the first conversion is used, else decoding only.
+  int16_t Convert(uint16_t* pixels, int32_t count);
+  // Three 16-bit components per pixel, switches given.
+  int16_t ConvertSwitched(uint16_t* pixels, int32_t count, bool matrix, bool output);
+  int16_t ConvertPixels48(_ORVZPIXEL48* pixels, int32_t count, bool matrix, bool output);
+  // Four bytes per pixel: bytes 0, 1, 2 are converted (each result the low byte of the table
+  // value), byte 3 is left alone.
+  int16_t ConvertPixels32(uint8_t* pixels, int32_t count, bool matrix, bool output);
+  // The entry of the engine's front-end filter; the same as ConvertSwitched.
+  int16_t ConvertLine48(uint16_t* pixels, int32_t count, bool matrix, bool output);
+
+  // Key of everything that shapes the tables (the tables are made up to date first), with
+  // `withOptions` the linear toe, oversampling, output maximum and dithering added: the key under
+  // which the profile table cache files them, and which the profile's users key their own caches
+  // with. The key is given also when the tables cannot be built; the answer is the build's status.
+  int16_t GetCacheManKey(OrvZCacheManKey& key, bool withOptions);
 
   // m_dWhiteMatrix = m_dMatrix with row i times white point component i; m_bWhiteMatrixUsed when
   // that is not the identity (row-wise relative test, 1e-10). Called after every change of either.
@@ -154,7 +215,7 @@ class OrvZColorProfile {
   int32_t m_lOutputMax;           // full-scale output; below 1: m_dMaxValue
   double m_dEffectiveExponent;    // always m_dExponent / m_dGamma
   bool m_bDither;
-  bool m_bTablesValid;  // the tables match the settings
+  std::atomic<bool> m_bTablesValid{false};  // the tables match the settings; set last by a build
 
   // Tables (unsigned 16-bit entries), built from the settings above and never copied.
   OrvZBufferINT16U m_DecodeTable;                // code value -> linear value
@@ -172,7 +233,17 @@ class OrvZColorProfile {
   OrvZSemaphoreX m_lock;               // guards building and clearing of the tables
   int32_t m_lDitherOffsets[3][4][4];   // per channel, the 4x4 ordered-dither offsets
   OrvZCacheManKey m_CacheKey;          // all settings that shape the tables
+  // Conversions running through the profile now; kept by debug builds only, to report a setting
+  // changed under running conversions.
+  std::atomic<int32_t> m_lConversionsInProgress{0};
 
  private:
   void CopySettings(const OrvZColorProfile& other);
+  // The direct conversion of one pixel's three components through valid tables.
+  void ConvertOne(uint16_t& c0, uint16_t& c1, uint16_t& c2, bool matrix, bool output) const;
+  // Builds the tables when needed; 0 when they are valid.
+  int16_t EnsureTables();
+  // The oversampled part of a build; `element` is the cache element at hand or null.
+  int16_t BuildOversampled(OrvZProgress* progress, const OrvZCnvPolyLine& inverseAvg,
+                           OrvZColorProfileCacheElement* element);
 };

@@ -220,3 +220,16 @@ void OrvZColorProfile::InverseEncode(double out[3], const double target[3], doub
   }
   for (int c = 0; c < 3; ++c) out[c] = d[c];
 }
+
+int16_t OrvZColorProfile::InverseConvert(const double target[3], double out[3]) const {
+  double d[3];
+  InverseEncode(d, target, 1e-10);
+  if (!m_bInvConvMatrixUsed) {
+    for (int c = 0; c < 3; ++c) out[c] = d[c];
+    return 0;
+  }
+  double undo[3][3];
+  if (!Invert(undo, m_dInvConvMatrix)) return kSingular;
+  for (int j = 0; j < 3; ++j) out[j] = d[0] * undo[0][j] + d[1] * undo[1][j] + d[2] * undo[2][j];
+  return 0;
+}
