@@ -317,6 +317,10 @@ TEST(OrvZTccbPixelsIOTest, RefusedBlocksStopTheAccessorAndStayUnlocked) {
   ASSERT_EQ(reader.Open(image, 1, false, &firstRow), 0);
   EXPECT_EQ(reader.ReadLine(line.data()), ORVZ_TCCB_NO_DATA);
   EXPECT_FALSE(images.AnyLocked());
+  // A transfer out of the refused blocks reports them too.
+  OrvZTccb* copy = images.New(4, {0, 0, 0, 0});
+  EXPECT_EQ(OrvZTccbPixelsIO::TransferImage(copy, image, 6, &firstRow, true, false), ORVZ_TCCB_NO_DATA);
+  EXPECT_FALSE(images.AnyLocked());
   io.m_refuseRead = false;
   EXPECT_EQ(reader.ReadLine(line.data()), -1);
   // Reopened: the refused writer changed nothing.
