@@ -35,6 +35,17 @@ void ExpectReadMatches(OrvZTccb* image, DensePlane& plane, const _ORVZRECT& rect
   EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
 }
 
+// The caller-supplied operation of combine code 85: destination bytes XOR source bytes.
+class XorObject : public OrvZPixelCombineObject {
+ public:
+  bool Combine(const void* source, void* destination, int32_t count) override {
+    const auto* s = static_cast<const uint8_t*>(source);
+    auto* d = static_cast<uint8_t*>(destination);
+    for (int32_t i = 0; i < count * 4; ++i) d[i] ^= s[i];
+    return true;
+  }
+};
+
 // Writes random lines into random rectangles with `code` and checks the image against a plane
 // updated pixel by pixel with the same combine operation, then reads random rectangles back.
 void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
@@ -45,11 +56,12 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
   DensePlane plane(bpp, kHalf, fill);
   std::mt19937 random(seed);
   const uint8_t constant[4] = {0x11, 0x22, 0x33, 0x80};
+  XorObject object;
   for (int round = 0; round < 12; ++round) {
     const _ORVZRECT rect = orvtest::RandomRectIn(random, kHalf, 300);
     const bool merge = (random() & 1) != 0;
     const uint8_t flush = static_cast<uint8_t>(random() % 3);
-    OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, flush, merge, code, constant, nullptr);
+    OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, flush, merge, code, constant, &object);
     ASSERT_NE(writer, nullptr);
     ASSERT_EQ(writer->GetLineBytes(), (rect.right - rect.left) * bpp);
     std::vector<uint8_t> line(static_cast<size_t>(writer->GetLineBytes()));
@@ -59,7 +71,7 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
       ASSERT_EQ(writer->SetWriteLine(line.data()), 0);
       for (int32_t x = rect.left; x < rect.right; ++x) {
         OrvZTccbCombinePixels(plane.At(x, y), line.data() + static_cast<size_t>(x - rect.left) * bpp, 1, code, bpp,
-                              constant, nullptr);
+                              constant, &object);
       }
     }
     ASSERT_EQ(OrvZTccb::DeleteSequential(writer), 0);
@@ -71,7 +83,7 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
 
 TEST(OrvZTccbSequentialTest, WritesWithEveryCombineCodeMatchADenseReference) {
   // 200 stands for the codes without a meaning of their own (plain copy).
-  const int32_t codes[] = {1, 4, 16, 17, 51, 64, 68, 96, 200};
+  const int32_t codes[] = {1, 4, 16, 17, 51, 64, 68, 85, 96, 200};
   uint32_t seed = 10;
   for (int32_t code : codes) {
     SCOPED_TRACE(code);
