@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccbSequential.h"
 #include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
 #include "tests/support/DebugOutput.h"
+#include "tests/support/FailingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,39 @@ TEST(OrvZTccbSequentialTest, AFailedBandLoadIsRetriedNotHandedOut) {
   }
   EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
   EXPECT_FALSE(images.AnyLocked());
+}
+
+TEST(OrvZTccbSequentialTest, NoMemoryForTheAccessorOrItsBand) {
+  TccbImages images;
+  OrvZTccb* image = images.New(4, {0, 0, 0, 0});
+  const _ORVZRECT rect{0, 0, 4, 2};
+  {
+    orvtest::FailingAllocator refuse(1);
+    EXPECT_EQ(OrvZTccb::CreateSequential(image, rect, true, 0, false, 17, nullptr, nullptr), nullptr);
+  }
+  OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, 0, false, 17, nullptr, nullptr);
+  OrvZTccbSequential* reader = OrvZTccb::CreateSequential(image, rect, false, 0, false, 17, nullptr, nullptr);
+  ASSERT_NE(writer, nullptr);
+  ASSERT_NE(reader, nullptr);
+  const uint32_t line[4] = {7, 7, 7, 7};
+  {
+    orvtest::FailingAllocator refuse(2);
+    EXPECT_EQ(writer->SetWriteLine(line), -10003);
+    EXPECT_EQ(reader->GetReadLine(), nullptr);
+  }
+  // Neither failure took a line: both accessors go on from their first line.
+  ASSERT_EQ(writer->SetWriteLine(line), 0);
+  ASSERT_EQ(OrvZTccb::DeleteSequential(writer), 0);
+  uint32_t p = 0;
+  ASSERT_EQ(image->GetPixel(3, 0, &p), 0);
+  EXPECT_EQ(p, 7u);
+  ASSERT_EQ(image->GetPixel(3, 1, &p), 0);
+  EXPECT_EQ(p, 0u);
+  const auto* first = reinterpret_cast<const uint32_t*>(reader->GetReadLine());
+  ASSERT_NE(first, nullptr);
+  // The band is loaded by the first line that gets a buffer, after the write was stored.
+  EXPECT_EQ(first[3], 7u);
+  EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
 }
 
 }  // namespace
