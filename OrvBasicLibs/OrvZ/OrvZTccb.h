@@ -134,7 +134,8 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   static int16_t CopyRectEx(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest, const _ORVZPOINT& destPoint,
                             int32_t mode, int32_t option, OrvZProgress* progress);
   // The source laid over the destination (source over, straight alpha) line by line through band
-  // accessors. 0, 1 when cancelled, -10402 unless both images have 4-byte pixels, -10409 when a line
+  // accessors; within one image an overlapping target is composited from an untouched copy of the
+  // source. 0, 1 when cancelled, -10402 unless both images have 4-byte pixels, -10409 when a line
   // access cannot be made or a line read, or the status of a band store.
   static int16_t CompositeRect(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest,
                                const _ORVZPOINT& destPoint, OrvZProgress* progress);

@@ -157,6 +157,15 @@ int16_t OrvZTccb::CompositeRect(OrvZTccb* source, const _ORVZRECT& sourceRect, O
   if (source == nullptr || dest == nullptr) return kFailed;
   if (source->GetBytesPerPixel() != 4 || dest->GetBytesPerPixel() != 4) return ORVZ_TCCB_BAD_PIXEL_SIZE;
   const _ORVZRECT d{destPoint.x, destPoint.y, destPoint.x + (s.right - s.left), destPoint.y + (s.bottom - s.top)};
+  _ORVZRECT overlap{};
+  if (source == dest && OrvZRectGetOverlap(&overlap, d, s)) {
+    // Bands stored early would feed bands read later.
+    OrvZTccb* copy = source->DupRect(s, -1, __LINE__, "OrvBasicLibs/OrvZ/OrvZTccbCopy.cpp");
+    if (copy == nullptr) return kFailed;
+    const int16_t status = CompositeRect(copy, s, dest, destPoint, progress);
+    copy->Release();
+    return status;
+  }
   OrvZTccbSequential* sourceReader = CreateSequential(source, s, false, 0, false, kOrvZCombineCopy, nullptr, nullptr);
   OrvZTccbSequential* destReader = CreateSequential(dest, d, false, 0, false, kOrvZCombineCopy, nullptr, nullptr);
   OrvZTccbSequential* destWriter = CreateSequential(dest, d, true, 0, false, kOrvZCombineCopy, nullptr, nullptr);

@@ -3,10 +3,10 @@
 #include "OrvBasicLibs/OrvZ/OrvZDebug.h"
 #include "OrvBasicLibs/OrvZ/OrvZPixelCombine.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -25,7 +25,7 @@ OrvZTccbSequential* OrvZTccb::CreateSequential(OrvZTccb* image, const _ORVZRECT&
                                                OrvZPixelCombineObject* object) {
   if (image == nullptr || OrvZRectIsEmpty(rect)) return nullptr;
   if (write) image->ReserveForRect(rect, image->GetBytesPerPixel());
-  return new (std::nothrow) OrvZTccbSequential(image, rect, write, flushMode, mergeAlways, combine, constant, object);
+  return new OrvZTccbSequential(image, rect, write, flushMode, mergeAlways, combine, constant, object);
 }
 
 int16_t OrvZTccb::DeleteSequential(OrvZTccbSequential* accessor) {
@@ -34,6 +34,10 @@ int16_t OrvZTccb::DeleteSequential(OrvZTccbSequential* accessor) {
   delete accessor;
   return status;
 }
+
+void* OrvZTccbSequential::operator new(size_t bytes) noexcept { return platform::HeapAllocate(bytes); }
+
+void OrvZTccbSequential::operator delete(void* block) noexcept { platform::HeapFree(block); }
 
 OrvZTccbSequential::OrvZTccbSequential(OrvZTccb* image, const _ORVZRECT& rect, bool write, uint8_t flushMode,
                                        bool mergeAlways, int32_t combine, const uint8_t* constant,

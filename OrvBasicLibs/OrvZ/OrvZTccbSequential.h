@@ -25,6 +25,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZPixelCombineObject.h"
 #include "OrvBasicLibs/OrvZ/OrvZRect.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class OrvZTccb;
@@ -39,6 +40,9 @@ class OrvZTccbSequential {
   virtual ~OrvZTccbSequential();
   OrvZTccbSequential(const OrvZTccbSequential&) = delete;
   OrvZTccbSequential& operator=(const OrvZTccbSequential&) = delete;
+  // From the library's heap; null when it has nothing.
+  static void* operator new(size_t bytes) noexcept;
+  static void operator delete(void* block) noexcept;
 
   // The next line (width pixels), valid until the next call; null in write mode or when its band
   // cannot be loaded (the line is then not counted, so the next call tries the same line again).

@@ -88,16 +88,18 @@ void MatchesThePlanes(Op op, int32_t bpp, uint32_t seed) {
   Randomise(a, pa, random);
   Randomise(b, pb, random);
   for (int round = 0; round < 10; ++round) {
-    // Compositing makes no promise for an overlapping target in one image.
-    const bool inPlace = round % 2 == 1 && op != Op::kComposite;
-    const _ORVZRECT s = orvtest::RandomRectIn(random, kHalf, 260);
+    const bool inPlace = round % 2 == 1;
+    _ORVZRECT s = orvtest::RandomRectIn(random, kHalf, 260);
+    // Every fourth in place: a target more than a block row below a tall source.
+    if (round % 4 == 3) s = {-190, -200, -190 + 150 + round, 40};
     const int32_t w = s.right - s.left;
     const int32_t h = s.bottom - s.top;
-    // In place, move by a little so that the rectangles overlap.
-    const int32_t reach = inPlace ? 40 : 2 * kHalf;
+    // In place, move so that the rectangles overlap, by less or more than a block row.
+    const int32_t reach = inPlace ? (round % 4 == 1 ? 40 : 180) : 2 * kHalf;
     std::uniform_int_distribution<int32_t> shift(-reach, reach);
     _ORVZPOINT at{std::clamp(s.left + shift(random), -kHalf, kHalf - w),
                   std::clamp(s.top + shift(random), -kHalf, kHalf - h)};
+    if (round % 4 == 3) at = {s.left + 3, s.top + 150};
     OrvZTccb* dest = inPlace ? a : b;
     DensePlane& pd = inPlace ? pa : pb;
     const DensePlane before = pa;

@@ -317,6 +317,10 @@ TEST(OrvZTccbPixelsIOTest, RefusedBlocksStopTheAccessorAndStayUnlocked) {
   ASSERT_EQ(reader.Open(image, 1, false, &firstRow), 0);
   EXPECT_EQ(reader.ReadLine(line.data()), ORVZ_TCCB_NO_DATA);
   EXPECT_FALSE(images.AnyLocked());
+  // A transfer out of the refused blocks reports them too.
+  OrvZTccb* copy = images.New(4, {0, 0, 0, 0});
+  EXPECT_EQ(OrvZTccbPixelsIO::TransferImage(copy, image, 6, &firstRow, true, false), ORVZ_TCCB_NO_DATA);
+  EXPECT_FALSE(images.AnyLocked());
   io.m_refuseRead = false;
   EXPECT_EQ(reader.ReadLine(line.data()), -1);
   // Reopened: the refused writer changed nothing.
@@ -326,6 +330,36 @@ TEST(OrvZTccbPixelsIOTest, RefusedBlocksStopTheAccessorAndStayUnlocked) {
   EXPECT_EQ(line[2 * bw - 1], 1u);
   reader.Close(nullptr);
   EXPECT_FALSE(images.AnyLocked());
+}
+
+TEST(OrvZTccbPixelsIOTest, ASharedOpeningKeepsTheImageAlive) {
+  TccbImages images;
+  OrvZTccb* image = images.New(4, {0, 0, 0, 0});
+  const uint32_t p = 0x12345678u;
+  ASSERT_EQ(image->SetPixel(3, 4, &p), 0);
+  const int32_t count = images.m_section->GetTccbCount();
+  OrvZObjContainer<OrvZTccb> owner;
+  owner.SetContents(image, sizeof(OrvZTccb));
+  OrvZTccbPixelsIO reader;
+  const _ORVZRECT r{3, 4, 4, 5};
+  ASSERT_EQ(reader.OpenShared(owner, 1, false, &r), 0);
+  // The owner lets go; the accessor's reference keeps the image.
+  owner.SetContents(nullptr, 0);
+  EXPECT_EQ(images.m_section->GetTccbCount(), count);
+  uint32_t got = 0;
+  ASSERT_EQ(reader.ReadLine(&got), 0);
+  EXPECT_EQ(got, p);
+  reader.Close(nullptr);
+  EXPECT_EQ(images.m_section->GetTccbCount(), count - 1);
+
+  // A failed shared opening drops its reference again.
+  OrvZTccb* other = images.New(4, {0, 0, 0, 0});
+  owner.SetContents(other, sizeof(OrvZTccb));
+  EXPECT_EQ(reader.OpenShared(owner, 9, false, &r), -1);
+  owner.SetContents(nullptr, 0);
+  EXPECT_EQ(images.m_section->GetTccbCount(), count - 1);
+  OrvZObjContainer<OrvZTccb> none;
+  EXPECT_EQ(reader.OpenShared(none, 1, false, &r), -1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccbSequential.h"
 #include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
 #include "tests/support/DebugOutput.h"
+#include "tests/support/FailingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,17 @@ void ExpectReadMatches(OrvZTccb* image, DensePlane& plane, const _ORVZRECT& rect
   EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
 }
 
+// The caller-supplied operation of combine code 85: destination bytes XOR source bytes.
+class XorObject : public OrvZPixelCombineObject {
+ public:
+  bool Combine(const void* source, void* destination, int32_t count) override {
+    const auto* s = static_cast<const uint8_t*>(source);
+    auto* d = static_cast<uint8_t*>(destination);
+    for (int32_t i = 0; i < count * 4; ++i) d[i] ^= s[i];
+    return true;
+  }
+};
+
 // Writes random lines into random rectangles with `code` and checks the image against a plane
 // updated pixel by pixel with the same combine operation, then reads random rectangles back.
 void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
@@ -45,11 +57,12 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
   DensePlane plane(bpp, kHalf, fill);
   std::mt19937 random(seed);
   const uint8_t constant[4] = {0x11, 0x22, 0x33, 0x80};
+  XorObject object;
   for (int round = 0; round < 12; ++round) {
     const _ORVZRECT rect = orvtest::RandomRectIn(random, kHalf, 300);
     const bool merge = (random() & 1) != 0;
     const uint8_t flush = static_cast<uint8_t>(random() % 3);
-    OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, flush, merge, code, constant, nullptr);
+    OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, flush, merge, code, constant, &object);
     ASSERT_NE(writer, nullptr);
     ASSERT_EQ(writer->GetLineBytes(), (rect.right - rect.left) * bpp);
     std::vector<uint8_t> line(static_cast<size_t>(writer->GetLineBytes()));
@@ -59,7 +72,7 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
       ASSERT_EQ(writer->SetWriteLine(line.data()), 0);
       for (int32_t x = rect.left; x < rect.right; ++x) {
         OrvZTccbCombinePixels(plane.At(x, y), line.data() + static_cast<size_t>(x - rect.left) * bpp, 1, code, bpp,
-                              constant, nullptr);
+                              constant, &object);
       }
     }
     ASSERT_EQ(OrvZTccb::DeleteSequential(writer), 0);
@@ -71,7 +84,7 @@ void SequentialMatchesThePlane(int32_t bpp, int32_t code, uint32_t seed) {
 
 TEST(OrvZTccbSequentialTest, WritesWithEveryCombineCodeMatchADenseReference) {
   // 200 stands for the codes without a meaning of their own (plain copy).
-  const int32_t codes[] = {1, 4, 16, 17, 51, 64, 68, 96, 200};
+  const int32_t codes[] = {1, 4, 16, 17, 51, 64, 68, 85, 96, 200};
   uint32_t seed = 10;
   for (int32_t code : codes) {
     SCOPED_TRACE(code);
@@ -265,6 +278,39 @@ TEST(OrvZTccbSequentialTest, AFailedBandLoadIsRetriedNotHandedOut) {
   }
   EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
   EXPECT_FALSE(images.AnyLocked());
+}
+
+TEST(OrvZTccbSequentialTest, NoMemoryForTheAccessorOrItsBand) {
+  TccbImages images;
+  OrvZTccb* image = images.New(4, {0, 0, 0, 0});
+  const _ORVZRECT rect{0, 0, 4, 2};
+  {
+    orvtest::FailingAllocator refuse(1);
+    EXPECT_EQ(OrvZTccb::CreateSequential(image, rect, true, 0, false, 17, nullptr, nullptr), nullptr);
+  }
+  OrvZTccbSequential* writer = OrvZTccb::CreateSequential(image, rect, true, 0, false, 17, nullptr, nullptr);
+  OrvZTccbSequential* reader = OrvZTccb::CreateSequential(image, rect, false, 0, false, 17, nullptr, nullptr);
+  ASSERT_NE(writer, nullptr);
+  ASSERT_NE(reader, nullptr);
+  const uint32_t line[4] = {7, 7, 7, 7};
+  {
+    orvtest::FailingAllocator refuse(2);
+    EXPECT_EQ(writer->SetWriteLine(line), -10003);
+    EXPECT_EQ(reader->GetReadLine(), nullptr);
+  }
+  // Neither failure took a line: both accessors go on from their first line.
+  ASSERT_EQ(writer->SetWriteLine(line), 0);
+  ASSERT_EQ(OrvZTccb::DeleteSequential(writer), 0);
+  uint32_t p = 0;
+  ASSERT_EQ(image->GetPixel(3, 0, &p), 0);
+  EXPECT_EQ(p, 7u);
+  ASSERT_EQ(image->GetPixel(3, 1, &p), 0);
+  EXPECT_EQ(p, 0u);
+  const auto* first = reinterpret_cast<const uint32_t*>(reader->GetReadLine());
+  ASSERT_NE(first, nullptr);
+  // The band is loaded by the first line that gets a buffer, after the write was stored.
+  EXPECT_EQ(first[3], 7u);
+  EXPECT_EQ(OrvZTccb::DeleteSequential(reader), 0);
 }
 
 }  // namespace

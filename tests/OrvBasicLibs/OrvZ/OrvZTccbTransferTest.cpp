@@ -225,6 +225,24 @@ TEST(OrvZTccbTransferTest, ConvertFrom64MatchesTheRecordPerPixel) {
   EXPECT_FALSE(images.AnyLocked());
 }
 
+TEST(OrvZTccbTransferTest, ConvertFrom64ReportsRefusedBlocks) {
+  orvtest::RefusingIO io;
+  TccbImages images(3, &io);
+  OrvZTccb* source = images.New(8, {0, 0, 0, 0, 0, 0, 0, 0});
+  OrvZTccb* dest = images.New(4, {0, 0, 0, 0});
+  const int32_t bw = source->GetBlockWidth();
+  const int32_t bh = source->GetBlockHeight();
+  const _ORVZRECT r{0, 0, bw, 4 * bh};
+  std::vector<uint64_t> pixels(static_cast<size_t>(bw) * 4 * bh, 0x1000200030004000ull);
+  ASSERT_EQ(source->WriteRect(r, {0, 0, bw, 4 * bh}, pixels.data(), {bw, 4 * bh}), 0);
+  // The first block rows are paged out, and reading them back is refused.
+  io.m_refuseRead = true;
+  OrvZTccbConvertLevels levels;
+  EXPECT_EQ(OrvZTccb::ConvertFrom64(dest, source, r, &levels, nullptr), -10409);
+  EXPECT_FALSE(images.AnyLocked());
+  io.m_refuseRead = false;
+}
+
 TEST(OrvZTccbTransferTest, ConvertFrom64Refusals) {
   TccbImages images;
   OrvZTccb* deep = images.New(8, {0, 0, 0, 0, 0, 0, 0, 0});
