@@ -3,6 +3,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZPSImageResource.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
+#include "tests/support/FailingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,22 @@ TEST(OrvZJpegAppContainer, PhotoshopResources) {
   ASSERT_EQ(resources.Parse(payload.data() + 14, static_cast<int32_t>(payload.size() - 14)), 0);
   ASSERT_EQ(resources.GetCount(), 1);
   EXPECT_EQ(resources.FindResource(1028, -1), 0);
+}
+
+TEST(OrvZJpegAppContainer, AllocationFailureLeavesNoHalfMadeSegment) {
+  OrvZJpegAppContainer c;
+  const std::vector<uint8_t> data = Pattern(1000);
+  ASSERT_EQ(c.SetExif(data.data(), 10), 0);
+  ASSERT_EQ(c.AddSegmentData(2, data.data(), 4, nullptr), 0);
+  {
+    orvtest::FailingAllocator allocator(-1);
+    EXPECT_EQ(c.SetExif(data.data(), 500), -1);
+    EXPECT_EQ(c.AddSegmentData(1, data.data(), 500, nullptr), -1);
+    EXPECT_EQ(c.GetSegmentCount(1), 1);
+    // (Payloads above 128 bytes come from the heap.) The ICC builder empties APP2 instead, so no profile is ever left
+    // half written.
+    EXPECT_EQ(c.SetIccProfileData(data.data(), 1000), -1);
+    EXPECT_EQ(c.GetSegmentCount(2), 0);
+  }
+  EXPECT_EQ(SegmentBytes(c, 1, 0).size(), 16u);
 }
