@@ -3,6 +3,8 @@
 
 #include "OrvBasicLibs/OrvZ/OrvZIptcRecord.h"
 
+#include <new>
+
 namespace {
 
 constexpr int16_t kOk = 0;
@@ -32,7 +34,7 @@ int16_t OrvZTiffExif::Copy(const OrvZTiffExif& other) {
   return kOk;
 }
 
-OrvZTiffExif* OrvZTiffExif::Clone() const { return new OrvZTiffExif(*this); }
+OrvZTiffExif* OrvZTiffExif::Clone() const { return new (std::nothrow) OrvZTiffExif(*this); }
 
 void OrvZTiffExif::CopyShared(const OrvZTiffExif& other) {
   m_bHasMainImage = other.m_bHasMainImage;

@@ -98,7 +98,7 @@ class OrvZTiffExif : public OrvZObjContents,
                                             int32_t exifVersion, const OrvZTiffExifDNGWriteInfo* info,
                                             OrvZTiffExifTagList* keepList, int32_t colorSpaceKind);
   virtual int32_t GetClassCode();
-  virtual const char* GetMakerTypeName(int32_t makerType);
+  virtual const char* GetMakerTypeName();
   virtual void SetHasThumbnail(bool has);
   virtual void SetTagNameTable(const _ORVZTIFFEXIF_TAGNAME* table);
   virtual const _ORVZTIFFEXIF_TAGNAME* GetTagNameTable();
@@ -239,9 +239,9 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual double GetXResolution(int32_t i);
   virtual double GetYResolution(int32_t i);
   virtual int32_t GetResolutionUnit(int32_t i);
-  virtual int16_t GetSoftwareText(OrvZString* out, int32_t i);
+  virtual OrvZString GetSoftwareText(int32_t i);
   virtual int16_t SetSoftware(const char* text, int32_t i);
-  virtual int16_t GetDateTime(OrvZString* out, int32_t i);
+  virtual OrvZString GetDateTime(int32_t i);
   virtual int16_t SetDateTime(const char* text, int32_t i);
   virtual int32_t GetJPEGInterchangeFormat(int32_t i);
   virtual int32_t GetJPEGInterchangeFormatLength(int32_t i);
@@ -254,7 +254,7 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t SetXmp(const OrvZBufferINT8U* bytes);
   virtual bool HasXmpPacket();
   virtual int16_t GetTimeCodes(int32_t* hours, int32_t* minutes, int32_t* seconds, int32_t* frames, int32_t i);
-  virtual double GetFrameRate(int32_t i);
+  virtual int16_t GetFrameRate(double* out, int32_t i);
   virtual int16_t SetMake(const char* text, int32_t i);
   virtual int16_t SetModel(const char* text, int32_t i);
   virtual int16_t GetExifTagDouble(double* out, int32_t i, uint16_t id);
@@ -268,12 +268,12 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t GetExposureProgramText(OrvZString* out, bool english);
   virtual int32_t GetPixelXDimension();
   virtual int32_t GetPixelYDimension();
-  virtual double GetISOValue();
+  virtual int32_t GetISOValue();
   virtual int16_t GetISOText(OrvZString* out);
-  virtual double GetExifISOValue();
-  virtual int16_t GetExifVersion(OrvZString* out);
-  virtual int16_t GetDateTimeOriginal(OrvZString* out);
-  virtual int16_t GetDateTimeDigitized(OrvZString* out);
+  virtual int32_t GetExifISOValue();
+  virtual OrvZString GetExifVersion();
+  virtual OrvZString GetDateTimeOriginal();
+  virtual OrvZString GetDateTimeDigitized();
   virtual int32_t GetPreviewJpegOffset();
   virtual int32_t GetPreviewJpegLength();
   virtual int32_t GetThumbnailJpegOffset();
@@ -294,17 +294,17 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t GetSubjectDistanceText(OrvZString* out);
   virtual int32_t GetMeteringMode();
   virtual int16_t GetMeteringModeText(OrvZString* out, bool english);
-  virtual int16_t GetFlash(int32_t* firedReturn, int32_t* mode, int32_t* function, int32_t* redEye);
+  virtual int32_t GetFlash(int32_t* mode, int32_t* function, int32_t* redEye);
   virtual int32_t GetColorSpace();
   virtual int16_t GetFlashText(OrvZString* out, bool english);
   virtual double GetFocalLength();
   virtual int16_t GetFocalLengthText(OrvZString* out);
-  virtual int16_t GetUserComment(OrvZString* out);
+  virtual int16_t GetUserComment(OrvZBufferINT8U* out);
   virtual int32_t GetUserCommentText(OrvZString* out);
-  virtual int16_t SetUserCommentUnicode(const WCHAR* text);
-  virtual int16_t SetUserComment(const char* text, int32_t characterCode);
-  virtual int16_t GetSubSecTimeOriginal(OrvZString* out);
-  virtual int16_t GetSubSecTimeDigitized(OrvZString* out);
+  virtual int16_t SetUserCommentUnicode(const OrvZString& text);
+  virtual int16_t SetUserComment(int32_t code, const char* text);
+  virtual OrvZString GetSubSecTimeOriginal();
+  virtual OrvZString GetSubSecTimeDigitized();
   virtual int16_t GetExifCFAPattern(int32_t* columns, int32_t* rows, OrvZBufferINT8U* colors);
   virtual int32_t GetExifCFAPatternKind();
   virtual int32_t GetExposureMode();
@@ -314,8 +314,8 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual double GetFocalPlaneYResolution();
   virtual int32_t GetFocalPlaneResolutionUnit();
   virtual int16_t GetLensMake(OrvZString* out);
-  virtual int16_t GetArtist(OrvZString* out);
-  virtual int16_t GetCopyright(OrvZString* out);
+  virtual OrvZString GetArtist();
+  virtual OrvZString GetCopyright();
   virtual double GetExposureTimeOrShutterSpeed();
   virtual int16_t GetExposureTimeOrShutterSpeedText(OrvZString* out, int32_t style);
   virtual double GetFNumberOrAperture();
@@ -329,8 +329,8 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t GetFlashShortText(OrvZString* out, bool english);
   virtual int16_t GetFlashMessageKey(OrvZString* out);
   virtual int16_t GetFocalLengthText2(OrvZString* out);
-  virtual int16_t GetInteroperabilityIndexText(OrvZString* out);
-  virtual int16_t GetInteroperabilityVersionText(OrvZString* out);
+  virtual OrvZString GetInteroperabilityIndexText();
+  virtual OrvZString GetInteroperabilityVersionText();
   virtual int32_t GetRelatedImageWidth();
   virtual int32_t GetRelatedImageLength();
   virtual int16_t GetSubIFDTagDouble(double* out, int32_t i, uint16_t id);
@@ -379,9 +379,9 @@ class OrvZTiffExif : public OrvZObjContents,
   virtual int16_t ReduceToMinimalTiffExif();
   virtual bool GetSubIFDPairFlag();
   virtual int16_t SetSubIFDPair(bool flag, const OrvZBufferINT8U* data, const OrvZTiffExifIFD* spare);
-  virtual int32_t GetTiffDataEnd();
+  virtual int16_t GetTiffDataEnd(int32_t* end);
   virtual int16_t NormalizeDateTimeOriginal();
-  virtual int32_t GetUncompressedTiffSize(OrvZStorage* storage);
+  virtual int16_t GetUncompressedTiffSize(OrvZStorage* storage, int32_t* size);
   virtual void SetMakerNoteHolder(const OrvZObjContainer<OrvZTiffExif>& holder);
   virtual OrvZObjContainer<OrvZTiffExif>& GetMakerNoteHolder();
   // The table carries this operation twice; the second slot answers the same.
@@ -433,6 +433,52 @@ class OrvZTiffExif : public OrvZObjContents,
   // the placing share it, so the length computed before a write is the length written.
   int16_t PlanIFDImageData(OrvZTiffExifIFD* ifd, bool stripByStrip, int64_t* position, OrvZBufferINT32U* offsets);
   void SetLensRange(double shortFocal, double longFocal, double shortFNumber, double longFNumber);
+
+  // ---- named values that maker classes do not replace ----
+  double GetFocalLengthIn35mmFilm();
+  OrvZString GetImageUniqueID();
+  OrvZString GetLensModel();
+  // Tag 37500 of Exif IFD 0 (UNDEFINED) copied out; its value offset into *valueOffset.
+  int16_t GetMakerNote(OrvZBufferINT8U* out, int32_t* valueOffset);
+  // Aperture, time, speed, brightness and exposure values (APEX); -1e10 where not known. Av, Tv
+  // and Sv are written as read; Bv and Ev may use an Av estimated from Tv.
+  void GetApexSet(double* av, double* tv, double* sv, double* bv, double* ev);
+  int16_t GetCameraCCData(OrvZBufferINT8U* out);
+  int16_t GetCameraYYData(OrvZBufferINT8U* out);
+  bool HasCameraYYData();
+  bool HasCameraCCData();
+  // The tags that belong in an Exif IFD, for readers that move them out of a main IFD.
+  static int32_t GetExifTagIdAt(int32_t index);
+  static int32_t GetExifTagIdTableSize();
+  // Orientation as one SHORT in main IFD i, inserted when absent (SetOrientation only replaces).
+  int16_t SetOrientationTag(int32_t orientation, int32_t i);
+
+  // ---- texts and dates for the views (free of any document state but the two maker checks) ----
+  // Shutter steps: denominators n of 1/n (0 stands for bulb, 1 for one second) and long times in
+  // tenths of a second, both ascending.
+  struct ExposureTables {
+    const int32_t* shortTimes;
+    int32_t shortCount;
+    const int32_t* longTimes;
+    int32_t longCount;
+  };
+  // The exposure time rounded to the nearest shutter step of `tables` (none: the built-in steps);
+  // empty for t <= 0. Without a separator tenths are written after a decimal comma.
+  static OrvZString FormatExposureTime(double seconds, const ExposureTables* tables, bool usePrefix, OrvZString prefix,
+                                       const char* separator);
+  // IPTC date CCYYMMDD and time HHMMSS+HHMM (not zero-terminated) as seconds since 1970.
+  static int64_t ParseIptcDateTime(const uint8_t* date, int32_t dateLength, const uint8_t* time, int32_t timeLength);
+  // ISO, slashed, Exif or compact date text as seconds since 1970.
+  static int64_t ParseAnyDateTime(const OrvZString& text);
+  static bool IsValidOrientation(int32_t value);
+  static bool IsPanasonic(OrvZTiffExif* document);
+  static bool IsOwnDng(OrvZTiffExif* document);
+
+  // ---- maker-note selection ----
+  // Picks the maker-note reader for this freshly read document by its maker note and make, lets it
+  // read the maker-note directory from `storage` and places it in `holder`: 0, or -1 (no reader,
+  // or one that could not read) and the holder untouched.
+  int16_t CreateMakerNoteReader(OrvZStorage* storage, OrvZObjContainer<OrvZTiffExif>* holder);
 
   // ---- reading and writing single directories ----
   // Reads one directory at the storage's position into `ifd` (its tags replaced); the storage is

@@ -80,7 +80,6 @@ int16_t OrvZTiffExif::ReadImageData(OrvZStorage* storage) {
   return 0;
 }
 int32_t OrvZTiffExif::GetColorSpaceKind() { return GetColorSpaceCode(); }
-double OrvZTiffExif::GetISOValue() { return GetExifISOValue(); }
 int16_t OrvZTiffExif::GetDateTimeOriginalText2(OrvZString* out) { return GetDateTimeOriginalText(out); }
 int16_t OrvZTiffExif::GetFocalLengthText2(OrvZString* out) { return GetFocalLengthText(out); }
 
@@ -103,93 +102,20 @@ OrvZTiffExif* OrvZTiffExif::CreateDngOutputExif(int32_t, int32_t, int32_t, int32
                                                 int32_t) {
   return nullptr;
 }
-const char* OrvZTiffExif::GetMakerTypeName(int32_t) { return "UNKNOWN"; }
-int16_t OrvZTiffExif::GetThumbnailJpeg(OrvZBufferINT8U*) { return kAbsent; }
-int16_t OrvZTiffExif::GetThumbnailBitmap(OrvZBufferINT8U*, int32_t*, int32_t*) { return kAbsent; }
-int32_t OrvZTiffExif::GetNewSubfileType(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetImageWidth(int32_t, bool) { return kNoInt; }
-int32_t OrvZTiffExif::GetImageLength(int32_t, bool) { return kNoInt; }
-int32_t OrvZTiffExif::GetBitsPerSample(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetCompression(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetPredictor(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetPhotometricInterpretation(int32_t) { return -1; }
-int16_t OrvZTiffExif::GetMake(OrvZString*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetModel(OrvZString*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetStripOffsets(OrvZBufferINT32U*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetOrientationAngle(int32_t*, uint8_t*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetOrientation(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetSamplesPerPixel(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetRowsPerStrip(int32_t) { return kNoInt; }
-int16_t OrvZTiffExif::GetStripByteCounts(OrvZBufferINT32U*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetMinSampleValue(OrvZBufferINT16U*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetMaxSampleValue(OrvZBufferINT16U*, int32_t) { return kAbsent; }
-double OrvZTiffExif::GetXResolution(int32_t) { return kNoValue; }
-double OrvZTiffExif::GetYResolution(int32_t) { return kNoValue; }
-int32_t OrvZTiffExif::GetResolutionUnit(int32_t) { return -1; }
-int16_t OrvZTiffExif::GetSoftwareText(OrvZString*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::SetSoftware(const char*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetDateTime(OrvZString*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::SetDateTime(const char*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetJPEGInterchangeFormat(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetJPEGInterchangeFormatLength(int32_t) { return kNoInt; }
-int16_t OrvZTiffExif::GetReferenceBlackWhite(OrvZBufferINT32U*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetExifIFDPointer(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetWhiteBalance(int32_t) { return -1; }
 int16_t OrvZTiffExif::GetLensText(OrvZString*, bool) { return kAbsent; }
 int16_t OrvZTiffExif::GetXmpLensName(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetXmpPacket(OrvZBufferINT8U*) { return kAbsent; }
-int16_t OrvZTiffExif::GetTimeCodes(int32_t*, int32_t*, int32_t*, int32_t*, int32_t) { return kAbsent; }
-double OrvZTiffExif::GetFrameRate(int32_t) { return kNoValue; }
-int16_t OrvZTiffExif::SetMake(const char*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::SetModel(const char*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetExposureTimeRational(OrvZTiffExifRational*) { return kAbsent; }
-double OrvZTiffExif::GetExposureTime() { return kNoValue; }
 int16_t OrvZTiffExif::GetExposureTimeText(OrvZString*, int32_t) { return kAbsent; }
-double OrvZTiffExif::GetFNumber() { return kNoValue; }
 int16_t OrvZTiffExif::GetFNumberText(OrvZString*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetExposureProgram() { return -1; }
 int16_t OrvZTiffExif::GetExposureProgramText(OrvZString*, bool) { return kAbsent; }
-int32_t OrvZTiffExif::GetPixelXDimension() { return kNoInt; }
-int32_t OrvZTiffExif::GetPixelYDimension() { return kNoInt; }
 int16_t OrvZTiffExif::GetISOText(OrvZString*) { return kAbsent; }
-double OrvZTiffExif::GetExifISOValue() { return kNoValue; }
-int16_t OrvZTiffExif::GetExifVersion(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetDateTimeOriginal(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetDateTimeDigitized(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetShutterSpeedValueRational(OrvZTiffExifSrational*) { return kAbsent; }
-double OrvZTiffExif::GetShutterSpeedValue() { return kNoValue; }
 int16_t OrvZTiffExif::GetShutterSpeedText(OrvZString*, int32_t) { return kAbsent; }
-double OrvZTiffExif::GetApertureValue() { return kNoValue; }
 int16_t OrvZTiffExif::GetApertureText(OrvZString*, int32_t) { return kAbsent; }
-double OrvZTiffExif::GetBrightnessValue() { return kNoValue; }
-double OrvZTiffExif::GetExposureBiasValue() { return kNoValue; }
 int16_t OrvZTiffExif::GetExposureBiasText(OrvZString*) { return kAbsent; }
-double OrvZTiffExif::GetSubjectDistance() { return kNoValue; }
 int16_t OrvZTiffExif::GetSubjectDistanceText(OrvZString*) { return kAbsent; }
-int32_t OrvZTiffExif::GetMeteringMode() { return -1; }
 int16_t OrvZTiffExif::GetMeteringModeText(OrvZString*, bool) { return kAbsent; }
-int16_t OrvZTiffExif::GetFlash(int32_t*, int32_t*, int32_t*, int32_t*) { return kAbsent; }
-int32_t OrvZTiffExif::GetColorSpace() { return -1; }
 int16_t OrvZTiffExif::GetFlashText(OrvZString*, bool) { return kAbsent; }
-double OrvZTiffExif::GetFocalLength() { return kNoValue; }
 int16_t OrvZTiffExif::GetFocalLengthText(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetUserComment(OrvZString*) { return kAbsent; }
 int32_t OrvZTiffExif::GetUserCommentText(OrvZString*) { return -1; }
-int16_t OrvZTiffExif::SetUserCommentUnicode(const WCHAR*) { return kAbsent; }
-int16_t OrvZTiffExif::SetUserComment(const char*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetSubSecTimeOriginal(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetSubSecTimeDigitized(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetExifCFAPattern(int32_t*, int32_t*, OrvZBufferINT8U*) { return kAbsent; }
-int32_t OrvZTiffExif::GetExifCFAPatternKind() { return -1; }
-int32_t OrvZTiffExif::GetExposureMode() { return -1; }
-int16_t OrvZTiffExif::GetFocalPlaneXResolutionRational(OrvZTiffExifRational*) { return kAbsent; }
-double OrvZTiffExif::GetFocalPlaneXResolution() { return kNoValue; }
-int16_t OrvZTiffExif::GetFocalPlaneYResolutionRational(OrvZTiffExifRational*) { return kAbsent; }
-double OrvZTiffExif::GetFocalPlaneYResolution() { return kNoValue; }
-int32_t OrvZTiffExif::GetFocalPlaneResolutionUnit() { return -1; }
-int16_t OrvZTiffExif::GetLensMake(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetArtist(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetCopyright(OrvZString*) { return kAbsent; }
 double OrvZTiffExif::GetExposureTimeOrShutterSpeed() { return kNoValue; }
 int16_t OrvZTiffExif::GetExposureTimeOrShutterSpeedText(OrvZString*, int32_t) { return kAbsent; }
 double OrvZTiffExif::GetFNumberOrAperture() { return kNoValue; }
@@ -201,25 +127,6 @@ int16_t OrvZTiffExif::GetProgramBiasText(OrvZString*) { return kAbsent; }
 int16_t OrvZTiffExif::GetMakeModelText(OrvZString*) { return kAbsent; }
 int16_t OrvZTiffExif::GetFlashShortText(OrvZString*, bool) { return kAbsent; }
 int16_t OrvZTiffExif::GetFlashMessageKey(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetInteroperabilityIndexText(OrvZString*) { return kAbsent; }
-int16_t OrvZTiffExif::GetInteroperabilityVersionText(OrvZString*) { return kAbsent; }
-int32_t OrvZTiffExif::GetRelatedImageWidth() { return -1; }
-int32_t OrvZTiffExif::GetRelatedImageLength() { return -1; }
-int32_t OrvZTiffExif::GetSubIFDNewSubfileType(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetSubIFDImageWidth(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetSubIFDImageLength(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetSubIFDBitsPerSample(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetSubIFDCompression(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetSubIFDPhotometricInterpretation(int32_t) { return -1; }
-int16_t OrvZTiffExif::GetSubIFDStripOffsets(OrvZBufferINT32U*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetSubIFDSamplesPerPixel(int32_t) { return kNoInt; }
-int32_t OrvZTiffExif::GetSubIFDRowsPerStrip(int32_t) { return kNoInt; }
-int16_t OrvZTiffExif::GetSubIFDStripByteCounts(OrvZBufferINT32U*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetSubIFDOrientation(int32_t) { return -1; }
-int32_t OrvZTiffExif::GetSubIFDJPEGInterchangeFormat(int32_t) { return kNoInt; }
-int16_t OrvZTiffExif::GetSubIFDCFARepeatPatternDim(int32_t*, int32_t*, int32_t) { return kAbsent; }
-int16_t OrvZTiffExif::GetSubIFDCFAPattern(OrvZBufferINT8U*, int32_t) { return kAbsent; }
-int32_t OrvZTiffExif::GetSubIFDBayerPattern(int32_t) { return -1; }
 int16_t OrvZTiffExif::GetGPSVersionID(uint8_t*) { return kAbsent; }
 int16_t OrvZTiffExif::GetGPSVersionText(OrvZString*) { return kAbsent; }
 int16_t OrvZTiffExif::GetGPSLatitudeRef(OrvZString*) { return kAbsent; }
@@ -237,16 +144,9 @@ double OrvZTiffExif::GetGPSAltitude() { return kNoValue; }
 int16_t OrvZTiffExif::GetGPSAltitudeText(OrvZString*, bool) { return kAbsent; }
 int32_t OrvZTiffExif::GetGPSImgDirectionRef() { return -1; }
 double OrvZTiffExif::GetGPSImgDirection() { return kNoValue; }
-int32_t OrvZTiffExif::GetColorSpaceCode() { return -1; }
 int16_t OrvZTiffExif::DumpStructure(OrvZTiffExifOutputFunc, uint64_t) { return kAbsent; }
 int16_t OrvZTiffExif::DumpFileMap(OrvZStorage*, OrvZTiffExifOutputFunc, uint64_t) { return kAbsent; }
 int16_t OrvZTiffExif::DumpStructureToFile(const char*) { return kAbsent; }
 int16_t OrvZTiffExif::ReduceToMinimalJpegExif() { return kAbsent; }
 int16_t OrvZTiffExif::ReduceToMinimalTiffExif() { return kAbsent; }
-int32_t OrvZTiffExif::GetTiffDataEnd() { return -2; }
-int32_t OrvZTiffExif::GetUncompressedTiffSize(OrvZStorage*) { return -1; }
-int32_t OrvZTiffExif::GetSensitivityType() { return 0; }
-int32_t OrvZTiffExif::GetStandardOutputSensitivity() { return 0; }
-int32_t OrvZTiffExif::GetRecommendedExposureIndex() { return 0; }
-int32_t OrvZTiffExif::GetISOSpeed() { return 0; }
 int16_t OrvZTiffExif::ReduceToBaseStructure() { return kAbsent; }

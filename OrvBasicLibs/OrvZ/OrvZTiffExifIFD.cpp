@@ -31,8 +31,6 @@ void OrvZTiffExifIFD::CopyFrom(const OrvZTiffExifIFD& other) {
   m_lEntryCountAsRead = other.m_lEntryCountAsRead;
 }
 
-int32_t OrvZTiffExifIFD::GetDataEnd() { return -2; }
-
 OrvZTiffExifTag* OrvZTiffExifIFD::GetTagPtr(int32_t j) {
   if (j < 0 || j >= m_tags.GetCount()) return nullptr;
   return m_tags.GetAt(j);

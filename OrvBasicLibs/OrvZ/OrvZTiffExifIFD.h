@@ -25,9 +25,11 @@ class OrvZTiffExifIFD : public OrvZTiffExifBasicFunctions,
   OrvZTiffExifIFD& operator=(const OrvZTiffExifIFD& other);
   ~OrvZTiffExifIFD();
 
-  // End of the directory's data in the file (the data-extent operations fill it in); -2 here,
-  // "no extent known".
-  virtual int32_t GetDataEnd();
+  // The first byte after everything the directory points at (its entries, out-of-line values,
+  // strips, JPEG interchange data and tiles), relative to the TIFF header: 0 with *end set; 0xFFFF
+  // when the strip or tile tags are inconsistent or an end does not fit 32 bits; -2 for an
+  // empty directory at offset 0. It never reads the file.
+  virtual int16_t GetDataEnd(int32_t* end);
 
   // ---- tags ----
   uint16_t GetTagCount() const { return m_usTagCount; }

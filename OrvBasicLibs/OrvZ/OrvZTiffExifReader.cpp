@@ -635,7 +635,3 @@ int16_t OrvZTiffExif::ReadIFDChain(OrvZStorage* storage, int32_t byteOrderFallba
   }
   return kOk;
 }
-
-// The maker-note selection belongs to the maker-note layer; without it there is no reader for any
-// maker note, and the plain document stays as read.
-int16_t OrvZTiffExif::ReadMakerNote(OrvZStorage*) { return kFailed; }

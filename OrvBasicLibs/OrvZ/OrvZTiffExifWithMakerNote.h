@@ -29,6 +29,8 @@ class OrvZTiffExifWithMakerNote : public OrvZTiffExif {
   int16_t ReadMakerNote(OrvZStorage* storage) override;
   int32_t LayoutForWrite() override;
   int32_t GetColorSpaceCode() override;
+  // The larger of the document's end and the maker-note directory's end (shifted by its base).
+  int16_t GetTiffDataEnd(int32_t* end) override;
   int16_t ReduceToBaseStructure() override;
 
   // ===== The operations it adds, in their fixed order =====
