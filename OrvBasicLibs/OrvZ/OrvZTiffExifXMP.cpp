@@ -19,8 +19,6 @@ constexpr int16_t kFailed = -1;
 constexpr int32_t kUtf8 = OrvZStringTypeDefine::CODEPAGE_UTF8;
 constexpr int32_t kWholeText = OrvZString::WHOLE_TEXT;
 
-constexpr uint16_t kMake = 271;
-constexpr uint16_t kModel = 272;
 constexpr uint16_t kExposureTime = 33434;
 constexpr uint16_t kFNumber = 33437;
 constexpr uint16_t kISOSpeedRatings = 34855;
@@ -191,12 +189,6 @@ int16_t StoreAscii(OrvZTiffExif& doc, uint16_t id, const OrvZString& text) {
   return status != kOk ? status : doc.SetExifTag(tag, 0);
 }
 
-// Make and Model as ASCII tags of main IFD 0, as the document's own text setters store them.
-int16_t StoreMainText(OrvZTiffExif& doc, uint16_t id, const OrvZString& text) {
-  OrvZTiffExifTag tag;
-  const int16_t status = tag.SetAscii(id, text.GetString());
-  return status != kOk ? status : doc.SetTag(tag, 0);
-}
 
 void AppendUtf8(std::string& out, uint32_t code) {
   if (code < 0x80) {
@@ -405,8 +397,8 @@ int16_t OrvZTiffExifXMP::ReadWithToolkit(const OrvZString& packet, OrvZRegex* re
     ConvertXmpDate(value, converted, regex);
     m_createDate = converted;
   }
-  if (get(tiff, "Make")) StoreMainText(*this, kMake, value);
-  if (get(tiff, "Model")) StoreMainText(*this, kModel, value);
+  if (get(tiff, "Make")) SetMake(value.GetString(), 0);
+  if (get(tiff, "Model")) SetModel(value.GetString(), 0);
   value.Empty();
   if (m_pToolkit->GetArrayItem(exif, OrvZString("ISOSpeedRatings"), 1, value, &options) == kOk) {
     StoreShort(*this, kISOSpeedRatings, value);
@@ -445,11 +437,11 @@ int16_t OrvZTiffExifXMP::ReadWithRegex(const OrvZString& packet, OrvZRegex* rege
   if (text(kCreatorTool, &value)) m_creatorTool = value;
   if (text(kCreateDate, &value)) m_createDate = value;
   if (text(kTiffMake, &value)) {
-    const int16_t status = StoreMainText(*this, kMake, value);
+    const int16_t status = SetMake(value.GetString(), 0);
     if (status != kOk) return status;
   }
   if (text(kTiffModel, &value)) {
-    const int16_t status = StoreMainText(*this, kModel, value);
+    const int16_t status = SetModel(value.GetString(), 0);
     if (status != kOk) return status;
   }
   int32_t seq = 0, end = 0;
