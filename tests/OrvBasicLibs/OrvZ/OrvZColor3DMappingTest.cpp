@@ -265,7 +265,9 @@ TEST(OrvZColor3DMappingReadTest, RunCountsCannotWriteOutsideTheGrid) {
     int32_t status = -7;
     const std::vector<_ORVZPIXEL48> grid = DecodePredicted(c.bytes, &status);
     EXPECT_EQ(status, c.status) << c.what;
-    if (c.status == 0) EXPECT_TRUE(SameGrid(grid, orvztest::PredictedGrid(c.residuals, 2))) << c.what;
+    if (c.status == 0) {
+      EXPECT_TRUE(SameGrid(grid, orvztest::PredictedGrid(c.residuals, 2))) << c.what;
+    }
   }
 }
 
