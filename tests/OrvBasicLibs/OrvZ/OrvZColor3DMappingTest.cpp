@@ -615,11 +615,11 @@ TEST(OrvZColor3DMappingApplyTest, EachPathAgreesWithADoubleReference) {
     });
     EXPECT_LE(worst, 6.0);
   }
-  // Smoothed on linear axes with its fixed width and black offset; within 6 units.
+  // Smoothed on linear axes with its fixed width of 0.5055 and black offset; within 6 units.
   {
     OrvZColor3DMapping map = NewMap(n);
     SetGrid(map, orvztest::SmoothGrid(n));
-    Reference ref{map, OrvZColor3DMapping::LINEAR_SMOOTH_SIGMA};
+    Reference ref{map, 0.5055};
     double black[3];
     const double origin[3] = {0, 0, 0};
     ref.Smoothed(origin, false, black);
