@@ -109,6 +109,22 @@ TEST(OrvZColorMatrixTest, RunsAreRepeatableAndKeepGrey) {
   EXPECT_LT(fit.ResultError, once.ResultError);
 }
 
+// A time limit of 0 seconds is reached at once: the search stops after the first selection, as
+// with no generations at all, however large the generation limit.
+TEST(OrvZColorMatrixTest, TimeLimitStopsTheSearch) {
+  OrvZColorMatrix timed, none;
+  FillPatches(timed, kKnown, 8);
+  for (int p = 0; p < 8; ++p) timed.Colors.m_pData[p].Target[p % 3] += 4.0;
+  none.Copy(timed);
+  timed.TimeLimit = 0;
+  timed.MaxGenerations = 1000000000;
+  none.MaxGenerations = 0;
+  ASSERT_EQ(timed.Solve(nullptr, nullptr), 0);
+  ASSERT_EQ(none.Solve(nullptr, nullptr), 0);
+  EXPECT_EQ(std::memcmp(timed.Result, none.Result, sizeof timed.Result), 0);
+  EXPECT_EQ(timed.BestGeneration, 0);
+}
+
 TEST(OrvZColorMatrixTest, UnknownMeasureKeepsTheFirstTriple) {
   OrvZColorMatrix fit;
   FillPatches(fit, kKnown, 6);
