@@ -17,14 +17,14 @@ namespace {
 constexpr double kD65XYZ[3] = {0.95047, 1.0, 1.08883};
 constexpr double kPi = std::numbers::pi;
 
+// The row test of the colour profiles: |a - b| <= 1e-10 * |a| in Euclidean lengths.
 bool SameVector(const double* a, const double* b) {
-  // Relative test on the whole vector: equal within 1e-10 of the larger length.
   double difference = 0.0, length = 0.0;
   for (int i = 0; i < 3; ++i) {
     difference += (a[i] - b[i]) * (a[i] - b[i]);
-    length = std::max({length, a[i] * a[i], b[i] * b[i]});
+    length += a[i] * a[i];
   }
-  return std::sqrt(difference) <= 1e-10 * std::sqrt(length) || difference == 0.0;
+  return std::sqrt(difference) <= 1e-10 * std::sqrt(length);
 }
 
 void ToXYZ(const double* colour, const double* reference, double* xyz) {

@@ -48,7 +48,6 @@ class OrvZColorMatrix {
   OrvZColorMatrix();
   OrvZColorMatrix(const OrvZColorMatrix&) = delete;
   OrvZColorMatrix& operator=(const OrvZColorMatrix&) = delete;
-  virtual ~OrvZColorMatrix();
 
   // The difference of the chosen measure between a converted source colour and a target colour;
   // `reference` converts device values to XYZ and `whiteXYZ` is the white of the CIE measures
@@ -59,6 +58,7 @@ class OrvZColorMatrix {
   virtual bool Copy(const OrvZColorMatrix& other);
   // A new object with the same contents, owned by the caller; null when memory runs out.
   virtual OrvZColorMatrix* Clone() const;
+  virtual ~OrvZColorMatrix();
 
   // Stores the method and weights (null: 1, 1, 1); anything changed clears Solved. 0.
   int16_t SetEstimateMethod(int32_t method, const double* weights);

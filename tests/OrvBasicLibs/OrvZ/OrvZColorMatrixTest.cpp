@@ -181,6 +181,10 @@ TEST(OrvZColorMatrixTest, SettingsClearSolvedOnlyWhenChanged) {
   fit.Solved = true;
   fit.SetEstimateMethod(4, nullptr);  // null weights are (1, 1, 1)
   EXPECT_TRUE(fit.Solved);
+  const double nearly[3] = {1, 1 + 1e-12, 1};  // equal within the relative 1e-10
+  fit.SetEstimateMethod(4, nearly);
+  EXPECT_TRUE(fit.Solved);
+  EXPECT_EQ(fit.Weights[1], 1.0);
   const double other[3] = {1, 0.5, 1};
   fit.SetEstimateMethod(4, other);
   EXPECT_FALSE(fit.Solved);
