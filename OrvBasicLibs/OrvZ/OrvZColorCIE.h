@@ -87,6 +87,22 @@ class OrvZColorCIE {
   // Tint of the daylight locus point; 0 below 3000 K, -1 above 25000 K.
   static int16_t GetDaylightTint(double* tint, double kelvin);
 
+  // --- water depth -----------------------------------------------------------------------------
+  // Light under water is described by two more values besides temperature and tint: the water
+  // depth WD in centimetres (0: no water) and a factor GF (with GF = 1 only u moves). The shift
+  // adds 119.596295682795 / (WD + 938.816355140135) - 0.127390511496727 to u and subtracts
+  // 1.5626e-5 * WD * (1 - GF) from v of CIE 1960.
+
+  static int16_t ApplyWaterDepth(double* outXY, const double* xy, double waterDepth, double factor);
+  // Temperature and tint when the point lies near enough to the locus (up to 10000 K, tint up to
+  // 0.015); otherwise a search of at most `steps` steps along the daylight locus for the point that
+  // the water-depth shift (WD up to 3000, GF -2 to 2) carries onto the sample. Each output may be
+  // null; all are written on success only. 0 or -1.
+  static int16_t UV60ToTemperatureWD(double* waterDepth, double* factor, double* kelvin, double* tint, const double* uv,
+                                     int32_t steps);
+  static int16_t XYToTemperatureWD(double* waterDepth, double* factor, double* kelvin, double* tint, const double* xy,
+                                   int32_t steps);
+
   // --- RGB primaries and colour matrices -------------------------------------------------------
 
   // -10101 when the primaries' chromaticities are linearly dependent.

@@ -246,6 +246,24 @@ int32_t OrvZHSVToRGB8Line(const uint8_t* source, uint8_t* destination, int32_t c
   return 0;
 }
 
+void RGBToHSV8(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t* hue, uint8_t* saturation, uint8_t* value) {
+  const uint8_t in[3] = {c0, c1, c2};
+  uint8_t out[3];
+  OrvZRGBToHSV8Line(in, out, 1, 3);
+  *hue = out[0];
+  *saturation = out[1];
+  *value = out[2];
+}
+
+void HSV8ToRGB(uint8_t hue, uint8_t saturation, uint8_t value, uint8_t* c0, uint8_t* c1, uint8_t* c2) {
+  const uint8_t in[3] = {hue, saturation, value};
+  uint8_t out[3];
+  OrvZHSVToRGB8Line(in, out, 1, 3);
+  *c0 = out[0];
+  *c1 = out[1];
+  *c2 = out[2];
+}
+
 void OrvZHLSToRGB8(int32_t hue, int32_t saturation, int32_t lightness, uint8_t* b, uint8_t* g, uint8_t* r) {
   static constexpr int kBounds[7] = {0, 43, 85, 128, 171, 213, 256};
   const int H = std::clamp(hue, 0, 255), S = saturation, L = lightness;

@@ -26,6 +26,10 @@ void OrvZHSVToRGB16(uint16_t hue, uint16_t saturation, uint16_t value, uint16_t*
 int32_t OrvZRGBToHSV8Line(const uint8_t* source, uint8_t* destination, int32_t count, int32_t pixelSize);
 int32_t OrvZHSVToRGB8Line(const uint8_t* source, uint8_t* destination, int32_t count, int32_t pixelSize);
 
+// One pixel of the 8-bit HSV above (c0, c1, c2 = blue, green, red), for per-pixel operators.
+void RGBToHSV8(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t* hue, uint8_t* saturation, uint8_t* value);
+void HSV8ToRGB(uint8_t hue, uint8_t saturation, uint8_t value, uint8_t* c0, uint8_t* c1, uint8_t* c2);
+
 // HLS in 8-bit channels (hue 0 red, 85 green, 171 blue; lightness 128 the pure colour).
 void OrvZHLSToRGB8(int32_t hue, int32_t saturation, int32_t lightness, uint8_t* b, uint8_t* g, uint8_t* r);
 void OrvZRGBToHLS8(uint8_t b, uint8_t g, uint8_t r, uint8_t* hue, uint8_t* saturation, uint8_t* lightness);

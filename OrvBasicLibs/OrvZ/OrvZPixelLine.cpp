@@ -22,6 +22,11 @@ bool OrvZMixPixelsByMask(const void* source, void* destination, const void* mask
   return true;
 }
 
+uint32_t OrvZBlendPixelMasked(uint32_t source, uint32_t destination, uint32_t coverage, int32_t channelMask) {
+  OrvZMixPixelsByMask(&source, &destination, &coverage, 1, channelMask);
+  return destination;
+}
+
 void OrvZMixLineByMask(void* line, const void* filtered, const void* mask, int32_t count) {
   OrvZMixPixelsByMask(filtered, line, mask, count, -1);
 }

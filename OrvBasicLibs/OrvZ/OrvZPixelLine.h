@@ -13,6 +13,17 @@
 // a line is null.
 bool OrvZMixPixelsByMask(const void* source, void* destination, const void* mask, int32_t count, int32_t selector);
 
+// The masked two-line blend of the tiled images and the colour look-up sets: the coverage line is
+// the mask above (its alpha byte the overall coverage, its low bytes per channel), the channel
+// mask the selector.
+inline bool OrvZBlendLineMasked(const void* source, void* destination, const void* coverage, int32_t count,
+                                int32_t channelMask) {
+  return OrvZMixPixelsByMask(source, destination, coverage, count, channelMask);
+}
+
+// One pixel of OrvZBlendLineMasked: the blended destination.
+uint32_t OrvZBlendPixelMasked(uint32_t source, uint32_t destination, uint32_t coverage, int32_t channelMask);
+
 // The filtered line mixed into `line` by the mask, every byte selected.
 void OrvZMixLineByMask(void* line, const void* filtered, const void* mask, int32_t count);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -218,3 +219,28 @@ TEST(OrvZColorModelTest, SqrtAndTableLookUp) {
   EXPECT_EQ(b, OrvZColourTableCell(1, 31, 15, 15) * 7 / 8 + OrvZColourTableCell(1, 31, 15, 15) / 8);
   OrvZInterpolateColourTable(-5, 999, 300, &a, &b);  // clamped, no read outside the table
 }
+
+namespace {
+
+// The single-pixel forms are the line forms of one pixel.
+TEST(OrvZColorModelTest, SinglePixelHSV8MatchesTheLineForms) {
+  for (int b = 0; b < 256; b += 5)
+    for (int g = 0; g < 256; g += 7)
+      for (int r = 0; r < 256; r += 3) {
+        const uint8_t rgb[3] = {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r)};
+        uint8_t line[3], back[3], one[3], oneBack[3];
+        OrvZRGBToHSV8Line(rgb, line, 1, 3);
+        RGBToHSV8(rgb[0], rgb[1], rgb[2], &one[0], &one[1], &one[2]);
+        ASSERT_EQ(std::memcmp(line, one, 3), 0) << b << " " << g << " " << r;
+        OrvZHSVToRGB8Line(rgb, back, 1, 3);  // the same bytes read as H, S, V
+        HSV8ToRGB(rgb[0], rgb[1], rgb[2], &oneBack[0], &oneBack[1], &oneBack[2]);
+        ASSERT_EQ(std::memcmp(back, oneBack, 3), 0) << b << " " << g << " " << r;
+      }
+  uint8_t c0, c1, c2;
+  HSV8ToRGB(200, 0, 77, &c0, &c1, &c2);  // saturation 0: grey at the value
+  EXPECT_EQ(c0, 77);
+  EXPECT_EQ(c1, 77);
+  EXPECT_EQ(c2, 77);
+}
+
+}  // namespace
