@@ -16,6 +16,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZListElement.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjContents.h"
+#include "OrvBasicLibs/OrvZ/OrvZPixelRecords.h"
 #include "OrvBasicLibs/OrvZ/OrvZPoint.h"
 #include "OrvBasicLibs/OrvZ/OrvZRect.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
@@ -176,6 +177,43 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // a failing row stops the merge with its status, earlier rows stay merged.
   static int16_t MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
                             const _ORVZPOINT* destPoint, uint8_t behind);
+
+  // ---- Drawing primitives, area and polygon filling ----
+  // A colour is one pixel in the image's own format unless stated. Rectangles are filled through a
+  // band writer that merges equal blocks, so a uniform fill shares its blocks. A null image draws
+  // nothing; the ones with a status answer -1 for it.
+  // 0 (also for an empty rectangle), -1 when no line access can be made, else the first failing
+  // line store.
+  static int16_t FillRect(OrvZTccb* image, const _ORVZRECT& rect, const void* colour);
+  // The rectangles (x, y, x + length, y + thickness) and (x, y, x + thickness, y + length).
+  static void DrawHorzLine(OrvZTccb* image, const _ORVZPOINT& start, int32_t length, const void* colour,
+                           int32_t thickness);
+  static void DrawVertLine(OrvZTccb* image, const _ORVZPOINT& start, int32_t length, const void* colour,
+                           int32_t thickness);
+  // An outline on the rectangle's edge pixels (thickness 1); thicker outlines are centred on them
+  // for odd thickness and lean inwards for even thickness. Thickness 0 or less draws nothing.
+  static void DrawRectFrame(OrvZTccb* image, const _ORVZRECT& rect, const void* colour, int32_t thickness);
+  // Strips of `thickness` inside the rectangle: bottom and right in `bottomRight`, then top and left
+  // in `topLeft`, which so wins the top-right and bottom-left corners.
+  static void DrawBevelFrame(OrvZTccb* image, const _ORVZRECT& rect, const void* topLeft, const void* bottomRight,
+                             int32_t thickness);
+  // `count` 4-byte pixels from (x, y) rightwards, block by block. 0; -10402 for other pixel sizes;
+  // the status of a lock or release; -10403 for a block without data. Nothing stays locked; the
+  // updated rectangle grows by the run only when all of it was written.
+  static int16_t FillSpan(OrvZTccb* image, const _ORVZPOINT& start, int32_t count, const void* colour);
+  // A one-pixel line without smoothing, both ends included. `colour` is 4 bytes; for 6- and 8-byte
+  // pixels each byte becomes the high byte of a 16-bit channel.
+  static void DrawLine(OrvZTccb* image, const _ORVZPOINT& from, const _ORVZPOINT& to, const uint8_t colour[4]);
+  // A smoothed line of `width`: the round pen stamped at every integer point from the start
+  // (truncated) to the end, each stamp skipping what the previous one painted.
+  static void DrawWideLine(OrvZTccb* image, const _ORVZVECTOR2& from, const _ORVZVECTOR2& to, uint32_t colour,
+                           double width);
+  static void DrawWideLine(OrvZTccb* image, const _ORVZPOINT& from, const _ORVZPOINT& to, uint32_t colour,
+                           double width);
+  // Text in the built-in 4 x 5 font (space to capital Z; other bytes advance without drawing),
+  // 5 columns per character, line feed 6 rows down, carriage return back to x. 0, -1 without an
+  // image, or the first failing pixel write.
+  static int16_t DrawTinyText(OrvZTccb* image, int32_t x, int32_t y, const char* text, const void* colour);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);
