@@ -24,7 +24,13 @@ void OrvZAreaRectRotate::GetCorners(_ORVZVECTOR2 corners[4]) const {
     return;
   }
   const double radians = m_dAngle * std::numbers::pi / 180.0;
-  const double c = std::cos(radians), s = std::sin(radians);
+  double c = std::cos(radians), s = std::sin(radians);
+  if (std::fmod(m_dAngle, 90.0) == 0.0) {
+    // Quarter turns exactly: a cosine of 6e-17 would tilt the edges and scatter the crossings of a
+    // scan line that runs along one.
+    c = std::round(c);
+    s = std::round(s);
+  }
   for (int i = 0; i < 4; ++i) {
     const double dx = plain[i].x - cx, dy = plain[i].y - cy;
     // Counter-clockwise on screen, where y points down.

@@ -35,6 +35,9 @@ class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
 class OrvZPixelCombineObject;
 class OrvZProgress;
+class OrvZArea;
+class OrvZDispTransform;
+class OrvZPolygon2;
 class OrvZTccbConvertLevels;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
@@ -214,6 +217,26 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // 5 columns per character, line feed 6 rows down, carriage return back to x. 0, -1 without an
   // image, or the first failing pixel write.
   static int16_t DrawTinyText(OrvZTccb* image, int32_t x, int32_t y, const char* text, const void* colour);
+
+  // Fills the inside or (`inside` 0) the outside of an area, mapped to pixels by (v - offset) /
+  // zoom of `transform` (null: identity), writing the three `colour` bytes (blue, green, red)
+  // and/or the `alpha` byte where given. The outside is taken within `clip`, or without one the
+  // valid rectangle; the inside is clipped by `clip`. A plain rectangle's inside is written by the
+  // band writer's constant combine (flush mode `flushMode`) without pixel data. 0; a
+  // cancel through `progress` stops after the last written row with its status; -10402 for pixels
+  // other than 4 bytes; -10409 when a line access cannot be made or a line read; -1 for a null
+  // image or area, or when a row crosses the outline more than 1024 times; else the failing store.
+  static int16_t FillArea(OrvZTccb* image, const OrvZArea* area, const OrvZDispTransform* transform,
+                          const uint8_t* colour, const uint8_t* alpha, const _ORVZRECT* clip, uint8_t inside,
+                          OrvZProgress* progress, uint8_t flushMode);
+  // Fills a polygon with a 4-byte colour: whole runs through FillSpan, and with `antiAlias` the edge
+  // pixels mixed by their 1/256 coverage, left and right from the rows, top and bottom from the
+  // columns (these against the pixels as they were before the fill); `over` composites the colour
+  // by its scaled alpha instead of mixing every byte. Rows or columns crossing more than 64 times
+  // are skipped. 0; -1 for a null image, fewer than 3 points or a failed duplicate; -10402 for
+  // pixels other than 4 bytes; else the first failing pixel read, write or run.
+  static int16_t FillPolygon(OrvZTccb* image, OrvZPolygon2* polygon, const void* colour, uint8_t antiAlias,
+                             uint8_t over);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);
