@@ -38,6 +38,7 @@ class OrvZProgress;
 class OrvZArea;
 class OrvZDispTransform;
 class OrvZPolygon2;
+struct OrvZTccbCircleStyle;
 class OrvZTccbConvertLevels;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
@@ -237,6 +238,20 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // pixels other than 4 bytes; else the first failing pixel read, write or run.
   static int16_t FillPolygon(OrvZTccb* image, OrvZPolygon2* polygon, const void* colour, uint8_t antiAlias,
                              uint8_t over);
+
+  // An anti-aliased disc or ring of radius `r` around (cx, cy) composited over a 4-byte image,
+  // coverage taken from where the circle crosses the pixel edges. Mode = flags & 7: 0 ring of the
+  // style's width (1 without a style), 1 disc, 2 dashed ring, 6 dashed ring with coloured gaps,
+  // others a ring of width 1; flag 8 keeps the dash period as given, flag 16 switches rather than
+  // mixes the gap colour. A ring wider than its diameter is drawn as the disc it covers. `clip`
+  // only skips the drawing when the circle cannot touch it. 0; -1 for a null image, a radius or
+  // width not above 0, or an accessor that cannot be opened; -2 for a dashed mode without style;
+  // -10402 for pixels other than 4 bytes; else the first failing line read or write.
+  static int16_t DrawCircleEx(OrvZTccb* image, double cx, double cy, double r, uint32_t colour, uint32_t flags,
+                              const OrvZTccbCircleStyle* style, const _ORVZRECT* clip);
+  // A disc (`filled`) or a ring of `width`.
+  static int16_t DrawCircle(OrvZTccb* image, double cx, double cy, double r, uint32_t colour, uint8_t filled,
+                            double width);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);
