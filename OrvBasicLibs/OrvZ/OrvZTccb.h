@@ -253,6 +253,20 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   static int16_t DrawCircle(OrvZTccb* image, double cx, double cy, double r, uint32_t colour, uint8_t filled,
                             double width);
 
+  // MergeImage without the behind mode, and with `erase`: for 32-bit pixels, where the source
+  // alpha is not 0 the destination takes the source colour and loses the source's coverage from
+  // its alpha. -1 for a null image or an accessor that cannot be opened, -2 for other depths.
+  static int16_t AlphaComposite(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
+                                const _ORVZPOINT* destPoint, uint8_t erase);
+  // Stamps the updated rectangle of a 4-byte stamp (a brush tip) centred on `centre` of a 4-byte
+  // destination: where the stamp alpha is not 0 the destination takes the stamp colour and its
+  // alpha gains the stamp's coverage (union), or loses it with `erase`; coverages are alpha /
+  // `scale`. With `clip` only the part inside it is stamped. 0; -1 for a null image, a scale not
+  // above 0, a stamp or clip that is empty or does not meet the other, or an accessor that cannot
+  // be opened; -10402 for pixels other than 4 bytes; else the first failing line.
+  static int16_t StampAlpha(OrvZTccb* dest, OrvZTccb* stamp, const _ORVZPOINT& centre, double scale, uint8_t erase,
+                            const _ORVZRECT* clip);
+
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);
   int16_t ReserveForRect(const _ORVZRECT& rect, int32_t bytesPerPixel);
