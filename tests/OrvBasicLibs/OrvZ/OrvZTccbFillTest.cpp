@@ -7,6 +7,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZPolygon2.h"
 #include "OrvBasicLibs/OrvZ/OrvZProgress.h"
 #include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/PamImage.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,27 @@ TEST(OrvZTccbFillAreaTest, RefusalsAndCancel) {
     EXPECT_EQ(At(fresh, 3, 2).a, 0) << a->HasOutline();
   }
   EXPECT_FALSE(images.AnyLocked());
+}
+
+TEST(OrvZTccbFillAreaTest, LinesThatCannotBeReadAreReportedAndNothingChanges) {
+  TccbImages images;
+  OrvZTccb* image = images.New(4, {0, 0, 0, 0});
+  const OrvZAreaRectRotate turned(_ORVZRECTW{0, 0, 10, 10}, 30);
+  const OrvZArea plain(_ORVZRECTW{0, 0, 10, 10});
+  const uint8_t alpha = 9;
+  const _ORVZRECT clip{-5, -5, 15, 15};
+  for (uint8_t inside : {uint8_t{1}, uint8_t{0}})
+    for (const OrvZArea* area : {static_cast<const OrvZArea*>(&turned), static_cast<const OrvZArea*>(&plain)}) {
+      if (inside != 0 && !area->HasOutline()) continue;  // that path reads no line
+      int16_t status;
+      {
+        orvtest::FailingAllocator refuse(-1);  // no band buffer can be had
+        status = OrvZTccb::FillArea(image, area, nullptr, nullptr, &alpha, &clip, inside, nullptr, 1);
+      }
+      EXPECT_EQ(status, -10409) << area->HasOutline() << int(inside);
+      EXPECT_EQ(At(image, 3, 3).a, 0);
+      EXPECT_FALSE(images.AnyLocked());
+    }
 }
 
 TEST(OrvZTccbFillAreaTest, AFailingBandStoreIsReportedWithoutLocksLeft) {
