@@ -47,3 +47,38 @@ _ORVZRECT& OrvZDispTransform::MapRect(_ORVZRECT& out, const _ORVZRECT& in) const
   }
   return out;
 }
+
+namespace {
+
+int32_t UnmapSide(double v, double zoom, double offset, int32_t extra) {
+  const int32_t mapped = OrvZFloorSaturated((v - offset) / zoom + 0.01 + kMapEpsilon);
+  return Saturate(static_cast<int64_t>(mapped) + extra);
+}
+
+}  // namespace
+
+_ORVZRECT& OrvZDispTransform::MapDispRectToImage(_ORVZRECT& out, const _ORVZRECT& display) const {
+  const _ORVZRECT d = display;  // out and display may be one rectangle
+  _ORVZRECT r;
+  r.left = UnmapSide(d.left, zoomX, offsetX, 0);
+  r.top = UnmapSide(d.top, zoomX, offsetY, 0);
+  if (zoomFixed < 65537) {
+    r.right = UnmapSide(static_cast<double>(d.right) - 1.0, zoomX, offsetX, 1);
+    r.bottom = UnmapSide(static_cast<double>(d.bottom) - 1.0, zoomX, offsetY, 1);
+  } else {
+    r.right = UnmapSide(d.right, zoomX, offsetX, 0);
+    r.bottom = UnmapSide(d.bottom, zoomX, offsetY, 0);
+  }
+  for (int round = 0; round < 20; ++round) {
+    _ORVZRECT back;
+    MapRect(back, r);
+    bool widened = false;
+    if (back.left > d.left && r.left > INT32_MIN) --r.left, widened = true;
+    if (back.top > d.top && r.top > INT32_MIN) --r.top, widened = true;
+    if (back.right < d.right && r.right < INT32_MAX) ++r.right, widened = true;
+    if (back.bottom < d.bottom && r.bottom < INT32_MAX) ++r.bottom, widened = true;
+    if (!widened) break;
+  }
+  out = r;
+  return out;
+}

@@ -28,6 +28,11 @@ class OrvZDispTransform {
   // inside are mapped and the result reaches one past them; above 1 each side is mapped directly.
   // Results beyond the 32-bit range stop at its ends. Answers `out`.
   _ORVZRECT& MapRect(_ORVZRECT& out, const _ORVZRECT& in) const;
+  // The inverse: the source rectangle whose display covers `display`. Each side v becomes
+  // floor((v - offset) / zoomX + 0.01 + 1e-10), at a zoom of 1 or less from the last column and row
+  // inside and one past them. Mapped back through MapRect, a side that still falls short of
+  // `display` is widened by one pixel, up to 20 rounds. Answers `out`.
+  _ORVZRECT& MapDispRectToImage(_ORVZRECT& out, const _ORVZRECT& display) const;
 
   double zoomX = 1.0;
   double zoomY = 1.0;

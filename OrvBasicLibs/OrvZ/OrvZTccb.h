@@ -16,6 +16,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZBuffer.h"
 #include "OrvBasicLibs/OrvZ/OrvZListElement.h"
 #include "OrvBasicLibs/OrvZ/OrvZObjContents.h"
+#include "OrvBasicLibs/OrvZ/OrvZPixelRecords.h"
 #include "OrvBasicLibs/OrvZ/OrvZPoint.h"
 #include "OrvBasicLibs/OrvZ/OrvZRect.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreX.h"
@@ -34,6 +35,10 @@ class OrvZMemVirtualRemap;
 struct OrvZLineSegment;
 class OrvZPixelCombineObject;
 class OrvZProgress;
+class OrvZArea;
+class OrvZDispTransform;
+class OrvZPolygon2;
+struct OrvZTccbCircleStyle;
 class OrvZTccbConvertLevels;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
@@ -177,6 +182,91 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // a failing row stops the merge with its status, earlier rows stay merged.
   static int16_t MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
                             const _ORVZPOINT* destPoint, uint8_t behind);
+
+  // ---- Drawing primitives, area and polygon filling ----
+  // A colour is one pixel in the image's own format unless stated. Rectangles are filled through a
+  // band writer that merges equal blocks, so a uniform fill shares its blocks. A null image draws
+  // nothing; the ones with a status answer -1 for it.
+  // 0 (also for an empty rectangle), -1 when no line access can be made, else the first failing
+  // line store.
+  static int16_t FillRect(OrvZTccb* image, const _ORVZRECT& rect, const void* colour);
+  // The rectangles (x, y, x + length, y + thickness) and (x, y, x + thickness, y + length).
+  static void DrawHorzLine(OrvZTccb* image, const _ORVZPOINT& start, int32_t length, const void* colour,
+                           int32_t thickness);
+  static void DrawVertLine(OrvZTccb* image, const _ORVZPOINT& start, int32_t length, const void* colour,
+                           int32_t thickness);
+  // An outline on the rectangle's edge pixels (thickness 1); thicker outlines are centred on them
+  // for odd thickness and lean inwards for even thickness. Thickness 0 or less draws nothing.
+  static void DrawRectFrame(OrvZTccb* image, const _ORVZRECT& rect, const void* colour, int32_t thickness);
+  // Strips of `thickness` inside the rectangle: bottom and right in `bottomRight`, then top and left
+  // in `topLeft`, which so wins the top-right and bottom-left corners.
+  static void DrawBevelFrame(OrvZTccb* image, const _ORVZRECT& rect, const void* topLeft, const void* bottomRight,
+                             int32_t thickness);
+  // `count` 4-byte pixels from (x, y) rightwards, block by block. 0; -10402 for other pixel sizes;
+  // the status of a lock or release; -10403 for a block without data. Nothing stays locked; the
+  // updated rectangle grows by the run only when all of it was written.
+  static int16_t FillSpan(OrvZTccb* image, const _ORVZPOINT& start, int32_t count, const void* colour);
+  // A one-pixel line without smoothing, both ends included. `colour` is 4 bytes; for 6- and 8-byte
+  // pixels each byte becomes the high byte of a 16-bit channel.
+  static void DrawLine(OrvZTccb* image, const _ORVZPOINT& from, const _ORVZPOINT& to, const uint8_t colour[4]);
+  // A smoothed line of `width`: the round pen stamped at every integer point from the start
+  // (truncated) to the end, each stamp skipping what the previous one painted.
+  static void DrawWideLine(OrvZTccb* image, const _ORVZVECTOR2& from, const _ORVZVECTOR2& to, uint32_t colour,
+                           double width);
+  static void DrawWideLine(OrvZTccb* image, const _ORVZPOINT& from, const _ORVZPOINT& to, uint32_t colour,
+                           double width);
+  // Text in the built-in 4 x 5 font (space to capital Z; other bytes advance without drawing),
+  // 5 columns per character, line feed 6 rows down, carriage return back to x. 0, -1 without an
+  // image, or the first failing pixel write.
+  static int16_t DrawTinyText(OrvZTccb* image, int32_t x, int32_t y, const char* text, const void* colour);
+
+  // Fills the inside or (`inside` 0) the outside of an area, mapped to pixels by (v - offset) /
+  // zoom of `transform` (null: identity), writing the three `colour` bytes (blue, green, red)
+  // and/or the `alpha` byte where given. The outside is taken within `clip`, or without one the
+  // valid rectangle; the inside is clipped by `clip`. A plain rectangle's inside is written by the
+  // band writer's constant combine (flush mode `flushMode`) without pixel data. 0; a
+  // cancel through `progress` stops after the last written row with its status; -10402 for pixels
+  // other than 4 bytes; -10409 when a line access cannot be made or a line read; -1 for a null
+  // image or area, or when a row crosses the outline more than 1024 times; else the failing store.
+  static int16_t FillArea(OrvZTccb* image, const OrvZArea* area, const OrvZDispTransform* transform,
+                          const uint8_t* colour, const uint8_t* alpha, const _ORVZRECT* clip, uint8_t inside,
+                          OrvZProgress* progress, uint8_t flushMode);
+  // Fills a polygon with a 4-byte colour: whole runs through FillSpan, and with `antiAlias` the edge
+  // pixels mixed by their 1/256 coverage, left and right from the rows, top and bottom from the
+  // columns (these against the pixels as they were before the fill); `over` composites the colour
+  // by its scaled alpha instead of mixing every byte. Rows or columns crossing more than 64 times
+  // are skipped. 0; -1 for a null image, fewer than 3 points or a failed duplicate; -10402 for
+  // pixels other than 4 bytes; else the first failing pixel read, write or run.
+  static int16_t FillPolygon(OrvZTccb* image, OrvZPolygon2* polygon, const void* colour, uint8_t antiAlias,
+                             uint8_t over);
+
+  // An anti-aliased disc or ring of radius `r` around (cx, cy) composited over a 4-byte image,
+  // coverage taken from where the circle crosses the pixel edges. Mode = flags & 7: 0 ring of the
+  // style's width (1 without a style), 1 disc, 2 dashed ring, 6 dashed ring with coloured gaps,
+  // others a ring of width 1; flag 8 keeps the dash period as given, flag 16 switches rather than
+  // mixes the gap colour. A ring wider than its diameter is drawn as the disc it covers. `clip`
+  // only skips the drawing when the circle cannot touch it. 0; -1 for a null image, a radius or
+  // width not above 0, or an accessor that cannot be opened; -2 for a dashed mode without style;
+  // -10402 for pixels other than 4 bytes; else the first failing line read or write.
+  static int16_t DrawCircleEx(OrvZTccb* image, double cx, double cy, double r, uint32_t colour, uint32_t flags,
+                              const OrvZTccbCircleStyle* style, const _ORVZRECT* clip);
+  // A disc (`filled`) or a ring of `width`.
+  static int16_t DrawCircle(OrvZTccb* image, double cx, double cy, double r, uint32_t colour, uint8_t filled,
+                            double width);
+
+  // MergeImage without the behind mode, and with `erase`: for 32-bit pixels, where the source
+  // alpha is not 0 the destination takes the source colour and loses the source's coverage from
+  // its alpha. -1 for a null image or an accessor that cannot be opened, -2 for other depths.
+  static int16_t AlphaComposite(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
+                                const _ORVZPOINT* destPoint, uint8_t erase);
+  // Stamps the updated rectangle of a 4-byte stamp (a brush tip) centred on `centre` of a 4-byte
+  // destination: where the stamp alpha is not 0 the destination takes the stamp colour and its
+  // alpha gains the stamp's coverage (union), or loses it with `erase`; coverages are alpha /
+  // `scale`. With `clip` only the part inside it is stamped. 0; -1 for a null image, a scale not
+  // above 0, a stamp or clip that is empty or does not meet the other, or an accessor that cannot
+  // be opened; -10402 for pixels other than 4 bytes; else the first failing line.
+  static int16_t StampAlpha(OrvZTccb* dest, OrvZTccb* stamp, const _ORVZPOINT& centre, double scale, uint8_t erase,
+                            const _ORVZRECT* clip);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);

@@ -6,6 +6,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccbPixelsIO.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -13,14 +14,18 @@ namespace {
 constexpr int16_t kFailed = -1;
 constexpr int16_t kBadDepth = -2;
 
-void Merge32(_ORVZPIXEL32* dest, const _ORVZPIXEL32* source, int32_t count, bool useOver, bool behind) {
+void Merge32(_ORVZPIXEL32* dest, const _ORVZPIXEL32* source, int32_t count, bool useOver, bool behind, bool erase) {
   for (int32_t i = 0; i < count; ++i) {
     const _ORVZPIXEL32& s = source[i];
     _ORVZPIXEL32& d = dest[i];
     const uint32_t a = s.a;
     if (a == 0) continue;
     const uint32_t e = d.a;
-    if (useOver && behind) {
+    if (erase) {
+      // The source's colour, and its coverage taken out of the destination's.
+      const double left = e / 255.0 - e / 255.0 * (a / 255.0);
+      d = {s.b, s.g, s.r, static_cast<uint8_t>(std::clamp(std::floor(left * 255.0 + 0.5), 0.0, 255.0))};
+    } else if (useOver && behind) {
       d = OrvZPixelOver32(s, d);
     } else if (a == 255 || e == 0) {
       d = s;
@@ -60,10 +65,9 @@ void Merge64(_ORVZPIXEL64* dest, const _ORVZPIXEL64* source, int32_t count) {
   }
 }
 
-}  // namespace
-
-int16_t OrvZTccb::MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
-                             const _ORVZPOINT* destPoint, uint8_t behind) {
+// Both MergeImage and AlphaComposite: the source rectangle laid onto the destination row by row.
+int16_t Lay(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, bool useOver, const _ORVZPOINT* destPoint,
+            bool behind, bool erase) {
   if (dest == nullptr || source == nullptr) return kFailed;
   const int32_t destBits = dest->GetBitsPerPixel();
   const int32_t sourceBits = source->GetBitsPerPixel();
@@ -101,7 +105,7 @@ int16_t OrvZTccb::MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* 
     switch (kind) {
       case 0:
         Merge32(reinterpret_cast<_ORVZPIXEL32*>(destLine.m_pData),
-                reinterpret_cast<const _ORVZPIXEL32*>(sourceLine.m_pData), width, useOver != 0, behind != 0);
+                reinterpret_cast<const _ORVZPIXEL32*>(sourceLine.m_pData), width, useOver, behind, erase);
         break;
       case 1:
         Merge48(reinterpret_cast<_ORVZPIXEL48*>(destLine.m_pData),
@@ -119,4 +123,16 @@ int16_t OrvZTccb::MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* 
   sourceReader.Close(nullptr);
   const int16_t closed = destWriter.Close(nullptr);
   return status != 0 ? status : closed;
+}
+
+}  // namespace
+
+int16_t OrvZTccb::MergeImage(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
+                             const _ORVZPOINT* destPoint, uint8_t behind) {
+  return Lay(dest, source, sourceRect, useOver != 0, destPoint, behind != 0, false);
+}
+
+int16_t OrvZTccb::AlphaComposite(OrvZTccb* dest, OrvZTccb* source, const _ORVZRECT* sourceRect, uint8_t useOver,
+                                 const _ORVZPOINT* destPoint, uint8_t erase) {
+  return Lay(dest, source, sourceRect, useOver != 0, destPoint, false, erase != 0);
 }
