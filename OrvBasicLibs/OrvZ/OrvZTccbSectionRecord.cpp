@@ -462,7 +462,6 @@ int16_t OrvZTccbSection::WriteTccb(OrvZTccb* image, OrvZFileFormat* container, i
     std::memset(padded.get(), 0, static_cast<size_t>(bufferBytes));
     OrvZTccbSequential* reader = OrvZTccb::CreateSequential(image, rect, false, 0, false, 17, nullptr, nullptr);
     if (reader == nullptr) return kNoAccess;
-    if (progress != nullptr) progress->Begin(rect.bottom - rect.top);
     for (int32_t y = 0; y < rect.bottom - rect.top && status == 0; ++y) {
       const uint8_t* line = reader->GetReadLine();
       if (line == nullptr) {
