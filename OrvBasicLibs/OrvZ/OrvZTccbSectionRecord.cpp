@@ -168,6 +168,8 @@ int16_t RecordReader::CheckHeader() const {
   const RecordHeader& h = m_h;
   if (h.version != kVersion || h.headerSize < kHeaderSize || h.headerSize > kMaxHeaderSize) return ORVZ_TCCB_FAILED;
   if (h.bytesPerPixel < 1 || h.bytesPerPixel > 16 || h.blockWidth < 1 || h.blockHeight < 1) return ORVZ_TCCB_FAILED;
+  // Each factor is bounded first, so that the product cannot overflow.
+  if (h.blockWidth > kMaxFillBytes || h.blockHeight > kMaxFillBytes) return ORVZ_TCCB_FAILED;
   if (int64_t{h.bytesPerPixel} * h.blockWidth * h.blockHeight > kMaxFillBytes) return ORVZ_TCCB_FAILED;
   if (h.fillEncoding != 0 && h.fillEncoding != 1 && h.fillEncoding != 3) return ORVZ_TCCB_FAILED;
   if (h.pixelEncoding < 0 || h.pixelEncoding > 3 || h.width < 0 || h.height < 0) return ORVZ_TCCB_FAILED;
