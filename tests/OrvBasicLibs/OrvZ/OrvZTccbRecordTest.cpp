@@ -309,6 +309,28 @@ TEST_F(OrvZTccbRecordTest, AReferenceOutsideTheTableIsReadWhereItPoints) {
   EXPECT_NE(back->GetBlockIndex(1, 1), skipped->GetBlockIndex(1, 1));
 }
 
+TEST_F(OrvZTccbRecordTest, ABigEndianContainerIsReadWithSwappedFields) {
+  // One block of content: the record is its header, the fill entry and one block entry.
+  OrvZTccb* image = m_images.New(4, {9, 8, 7, 6});
+  const _ORVZRECT rect{3, 4, 13, 14};
+  Paint(image, rect, ContentPixels(rect, 4, 12));
+  Bytes bytes = WriteOne(image, 3);
+  auto swap = [&](size_t at) {
+    std::swap(bytes[at], bytes[at + 3]);
+    std::swap(bytes[at + 1], bytes[at + 2]);
+  };
+  OrvZPutInt32LE(bytes.data() + 64, 1);  // byte order: big-endian
+  for (size_t at : {64, 68, 72}) swap(at);
+  for (size_t at = 76; at < 96; at += 4) swap(at);
+  const size_t record = 96;
+  const int32_t dataOffset = OrvZGetInt32LE(bytes.data() + record + 44);
+  for (size_t at = record; at < record + 52; at += 4) swap(at);
+  swap(record + static_cast<size_t>(dataOffset));
+  OrvZTccb* back = ReadFirst(bytes);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ReadPixels(back, {0, 0, 20, 20}), ReadPixels(image, {0, 0, 20, 20}));
+}
+
 TEST_F(OrvZTccbRecordTest, EncodedRecordsCarryThePayloadAndAnEmptyAlphaSection) {
   m_images.m_section->SetCallbacks(DecodeFlat, nullptr);
   uint8_t payload[8];
