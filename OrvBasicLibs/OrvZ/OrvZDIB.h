@@ -24,6 +24,7 @@
 #include <cstdint>
 
 class OrvZStorage;
+class OrvZTccb;
 
 // Bit 15 of a bit count: a header without colour masks (compression 0) also for 16 and 32 bits.
 inline constexpr int32_t ORVZ_DIB_NO_MASKS = 0x8000;
@@ -129,6 +130,12 @@ class OrvZDIB {
   uint32_t GetPixelColour(int32_t x, int32_t y);
   bool SetPixelRaw(int32_t x, int32_t y, const uint8_t* bytes);
   bool SetPixel(int32_t x, int32_t y, uint32_t colour);
+
+  // Writes the bitmap into a tiled image of 4-byte pixels at (0, 0) or at `offset`; alpha from the
+  // bitmap with `copyAlpha`, else 255. -10402 for other pixel sizes, -10409 when the line writer or
+  // buffer cannot be made, or the status of a line store. On success the image's valid rectangle
+  // grows by the bitmap's rectangle.
+  int16_t CopyToTccb(OrvZTccb* image, bool copyAlpha, const _ORVZPOINT* offset);
 
   // Copies a rectangle of `source` to (dx, dy) of this bitmap, converting the depth where needed.
   bool Copy(OrvZDIB* source, int32_t sx, int32_t sy, int32_t width, int32_t height, int32_t dx, int32_t dy);

@@ -40,6 +40,7 @@ class OrvZDispTransform;
 class OrvZPolygon2;
 struct OrvZTccbCircleStyle;
 class OrvZTccbConvertLevels;
+class OrvZDIB;
 
 inline constexpr int16_t ORVZ_TCCB_FAILED = -1;
 inline constexpr int16_t ORVZ_TCCB_NOT_IN_SECTION = -10401;
@@ -267,6 +268,29 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   // be opened; -10402 for pixels other than 4 bytes; else the first failing line.
   static int16_t StampAlpha(OrvZTccb* dest, OrvZTccb* stamp, const _ORVZPOINT& centre, double scale, uint8_t erase,
                             const _ORVZRECT* clip);
+  // ---- Pixel operations and bitmap transfer (OrvZTccbPixelOps.cpp) ----
+  // Every pixel of `rect` (null: the valid rectangle) whose four bytes equal `find` (a colour value,
+  // blue in bits 0-7) becomes `replacement`; pixels are read from a duplicate, so reader and writer
+  // never lock the same block. 0, -10409 when the duplicate or a line access cannot be made or a
+  // line read, or the status of a line store.
+  static int16_t ReplaceColor(OrvZTccb* image, uint32_t find, uint32_t replacement, const _ORVZRECT* rect);
+  // Rebuilds blue, green, red and alpha of every pixel of `rect` (null: the valid rectangle) from
+  // the channel codes: -100 the channel itself, -99..-96 blue, green, red, alpha of this image,
+  // -95..-92 their complements, -91..-88 and -87..-84 the same of the second image (read over
+  // `secondRect` when it has the rectangle's size, else over `rect`), -83 the larger of green and
+  // red, any other code its low byte as a constant. Without a second image its codes give 0. With
+  // `multiplyAlpha`, alpha code -88 and constant alpha codes are scaled by this image's alpha / 255.
+  // Pixels are read from a duplicate. -1 unless both images hold 4-byte pixels, or when a line
+  // access cannot be made; else the first failing read or write status.
+  static int16_t MixChannels(OrvZTccb* image, const _ORVZRECT* rect, int32_t blue, int32_t green, int32_t red,
+                             int32_t alpha, OrvZTccb* second, const _ORVZRECT* secondRect, bool multiplyAlpha);
+  // A new 32-bit top-down bitmap of `rect` (null: the valid rectangle). 4-byte pixels: all four
+  // bytes with `keepAlpha`, else pixels of alpha 0 take the background colour (null: white) and the
+  // others keep their colour. 6-byte pixels: the high byte of each word, alpha 255. -10402 for
+  // other pixel sizes, -1 for an empty rectangle or a bitmap that cannot be made, -10409 when a
+  // line access cannot be made or a line read.
+  static int16_t CopyToDIB(OrvZTccb* image, OrvZDIB* bitmap, const _ORVZRECT* rect, const uint32_t* background,
+                           bool keepAlpha);
 
   // Reserves room in the real-memory pool for `blocks` blocks (sets the prefer-clean eviction).
   int16_t ReserveBlocks(int32_t blocks);

@@ -17,9 +17,12 @@
 #include <cstdint>
 #include <string>
 
+class OrvZFileFormat;
 class OrvZMemVirtual;
 class OrvZMemVirtualRemap;
+class OrvZProgress;
 class OrvZTccb;
+class OrvZTccbRefTable;
 
 class OrvZTccbSection : public OrvZListElement {
  public:
@@ -69,6 +72,41 @@ class OrvZTccbSection : public OrvZListElement {
   int32_t AddBlockRef(int32_t handle);
   int16_t FreeBlock(int32_t handle);
   int32_t GetBlockSize();
+
+  // ---- Tiled-image records (OrvZTccbSectionRecord.cpp) ----
+  // A record is a 48-byte header (version 1, bytes per pixel, block width and height, fill
+  // encoding, header size, stored rectangle as left, top, width, height, pixel encoding, offset of
+  // the pixel data), the fill block and the pixels of the valid rectangle, written at the
+  // container's position inside an open chunk. Pixel kinds: 0 raw lines, 1 packed lines, 2 colour
+  // payload of the encode callback (allocated with platform::HeapAllocate; freed here) and packed
+  // alpha lines, any other kind packed blocks that refer back to equal blocks written before (the
+  // reference table; null: one table for this record). 0, 1 when the progress cancelled, or the
+  // first failure; -10402 for kind 2 without 4-byte pixels, -1 for kind 2 without encode callback.
+  int16_t WriteTccb(OrvZTccb* image, OrvZFileFormat* container, int32_t pixelKind, OrvZProgress* progress,
+                    void* encodeData, OrvZTccbRefTable* table);
+  // The image's fill block, packed or as raw bytes.
+  int16_t WriteFillBlock(OrvZTccb* image, OrvZFileFormat* container, bool packed);
+  // int32 n and the n bytes of `length` / 4 packed four-byte units.
+  int16_t WritePackedBlock(OrvZFileFormat* container, const void* data, int32_t length);
+  // Reads the record at the container's position into a new image inserted at `position`
+  // (negative: appended). The image is built before it is inserted, so a refused record (any
+  // damage, a block size other than this section's in block mode, a reference that does not point
+  // back inside the container, a cancel) leaves nothing behind: null, and the table loses the
+  // pairs this record added.
+  OrvZTccb* ReadTccb(OrvZFileFormat* container, uint8_t flushMode, int32_t position, int32_t creatorLine,
+                     const char* creatorFile, OrvZProgress* progress, OrvZTccbRefTable* table);
+  // The pixel encoding and rectangle (left, top, right, bottom) of the record at the position,
+  // which is kept; the version is not checked.
+  int16_t PeekTccbHeader(OrvZFileFormat* container, int32_t* pixelEncoding, _ORVZRECT* rect);
+  // A record of an image held only in encoded form: 4-byte pixels, 32 x 32 blocks, a packed zero
+  // fill, and (width and height non-zero) the payload and an empty alpha section.
+  int16_t WriteEncodedTccb(OrvZFileFormat* container, int32_t pixelKind, const void* payload, int32_t payloadLength,
+                           int32_t width, int32_t height);
+  // The record of the first image chunk (kind 1) of a tiled-image file; null without one.
+  OrvZTccb* ReadTccbFile(const char* path, uint8_t flushMode, int32_t position, int32_t creatorLine,
+                         const char* creatorFile, OrvZProgress* progress);
+  // The rectangle of that record: -10708 for another version, -10707 without an image chunk.
+  int16_t ReadTccbFileRect(const char* path, _ORVZRECT* rect);
 
   const std::string& GetName() const { return m_name; }
   const std::string& GetTcsPath() const { return m_tcsPath; }

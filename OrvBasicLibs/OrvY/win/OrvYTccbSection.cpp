@@ -27,6 +27,11 @@ OrvZTccb* OrvYTccbSection::NewTccb(int32_t bytesPerPixel, const void* pattern, i
 
 OrvZTccb* OrvYTccbSection::GetTccb(int32_t index) { return OrvZTccbSection::GetTccb(index); }
 
+OrvZTccb* OrvYTccbSection::ReadTccbFile(const char* path, uint8_t flushMode, int32_t position, int32_t creatorLine,
+                                        const char* creatorFile, OrvZProgress* progress) {
+  return OrvZTccbSection::ReadTccbFile(path, flushMode, position, creatorLine, creatorFile, progress);
+}
+
 int32_t OrvYTccbSection::WriteBackBlocks(int32_t count, int32_t budgetMs) {
   if (count >= 0 || budgetMs < 0) return OrvZTccbSection::WriteBackBlocks(count);
   if (budgetMs == 0) return 0;

@@ -24,6 +24,9 @@ class OrvYTccbSection : public OrvZObjContents, public OrvZTccbSection {
   OrvZTccb* NewTccb(int32_t bytesPerPixel, const void* pattern, int32_t patternLength, int32_t position,
                     int32_t creatorLine, const char* creatorFile);
   OrvZTccb* GetTccb(int32_t index);
+  // The image record of a tiled-image file (OrvZTccbSection::ReadTccbFile).
+  OrvZTccb* ReadTccbFile(const char* path, uint8_t flushMode, int32_t position, int32_t creatorLine,
+                         const char* creatorFile, OrvZProgress* progress);
 
   // A count of 0 or more, or a negative budget: that many blocks (all for a negative count).
   // Otherwise blocks one by one until `budgetMs` has passed or the rate limit is reached; the
