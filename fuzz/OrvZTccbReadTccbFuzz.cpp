@@ -23,16 +23,27 @@
 
 namespace {
 
-// One manager and section for the whole run, with its paging file in a folder of its own.
+// The run's own folder for the paging file, removed at exit (after the manager, made later, is gone).
+struct RunFolder {
+  RunFolder() {
+    std::error_code error;
+    path = std::filesystem::temp_directory_path(error) / ("tccb-record-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path, error);
+  }
+  ~RunFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+  std::filesystem::path path;
+};
+
+// One manager and section for the whole run.
 OrvZTccbSection* Section() {
+  static RunFolder folder;
   static OrvZTccbManager manager;
   static OrvZTccbSection* section = [] {
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path(error) / ("tccb-record-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder, error);
     if (manager.Init(64ll * 65536, nullptr, 0, 65536) != 0) std::abort();
-    OrvZTccbSection* made = manager.CreateSection(0, "fuzz", folder.string().c_str(), nullptr, 4096ll * 65536);
+    OrvZTccbSection* made = manager.CreateSection(0, "fuzz", folder.path.string().c_str(), nullptr, 4096ll * 65536);
     if (made == nullptr) std::abort();
     return made;
   }();
