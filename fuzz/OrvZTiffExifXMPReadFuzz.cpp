@@ -17,6 +17,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifTag.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifXMP.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifXMPSDK.h"
+#include "tests/support/XmpToolkitStub.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,37 +32,14 @@ namespace {
 // The input the stand-in toolkit answers from.
 const std::string* g_input = nullptr;
 
-class InputToolkit : public OrvZTiffExifXMPSDK {
+class InputToolkit : public orvtest::XmpToolkitStub {
  public:
   bool IsAvailable() override { return true; }
   int16_t GetProperty(const OrvZString&, const OrvZString&, OrvZString& value, uint32_t*) override {
     return NextLine(value);
   }
-  int16_t SetProperty(const OrvZString&, const OrvZString&, const OrvZString&, int32_t) override { return 0; }
-  int16_t DeleteProperty(const OrvZString&, const OrvZString&) override { return 0; }
   int16_t GetArrayItem(const OrvZString&, const OrvZString&, int32_t, OrvZString& value, uint32_t*) override {
     return NextLine(value);
-  }
-  int16_t SetArrayItem(const OrvZString&, const OrvZString&, int32_t, const OrvZString&, int32_t) override { return 0; }
-  int16_t AppendArrayItem(const OrvZString&, const OrvZString&, int32_t, const OrvZString&, int32_t) override {
-    return 0;
-  }
-  int16_t DeleteArrayItem(const OrvZString&, const OrvZString&, int32_t) override { return 0; }
-  int16_t CatenateArrayItems(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, int32_t,
-                             OrvZString&) override {
-    return 0;
-  }
-  int16_t SeparateArrayItems(const OrvZString&, const OrvZString&, int32_t, const OrvZString&) override { return 0; }
-  int16_t GetStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, OrvZString&,
-                         uint32_t*) override {
-    return 0;
-  }
-  int16_t SetStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&,
-                         int32_t) override {
-    return 0;
-  }
-  int16_t DeleteStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&) override {
-    return 0;
   }
   int16_t ParseFromBuffer(const char* packet, uint32_t length, uint32_t) override {
     // Touch every byte the document claims to hand over.

@@ -1,4 +1,5 @@
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifXMPSDK.h"
+#include "tests/support/XmpToolkitStub.h"
 
 #include <gtest/gtest.h>
 
@@ -7,39 +8,7 @@
 namespace {
 
 // A toolkit that supplies only what every implementation must; everything else is the interface's.
-class BareToolkit : public OrvZTiffExifXMPSDK {
- public:
-  int16_t GetProperty(const OrvZString&, const OrvZString&, OrvZString&, uint32_t*) override { return 0; }
-  int16_t SetProperty(const OrvZString&, const OrvZString&, const OrvZString&, int32_t) override { return 0; }
-  int16_t DeleteProperty(const OrvZString&, const OrvZString&) override { return 0; }
-  int16_t GetArrayItem(const OrvZString&, const OrvZString&, int32_t, OrvZString&, uint32_t*) override { return 0; }
-  int16_t SetArrayItem(const OrvZString&, const OrvZString&, int32_t, const OrvZString&, int32_t) override { return 0; }
-  int16_t AppendArrayItem(const OrvZString&, const OrvZString&, int32_t, const OrvZString&, int32_t) override {
-    return 0;
-  }
-  int16_t DeleteArrayItem(const OrvZString&, const OrvZString&, int32_t) override { return 0; }
-  int16_t CatenateArrayItems(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, int32_t,
-                             OrvZString&) override {
-    return 0;
-  }
-  int16_t SeparateArrayItems(const OrvZString&, const OrvZString&, int32_t, const OrvZString&) override { return 0; }
-  int16_t GetStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, OrvZString&,
-                         uint32_t*) override {
-    return 0;
-  }
-  int16_t SetStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&,
-                         int32_t) override {
-    return 0;
-  }
-  int16_t DeleteStructField(const OrvZString&, const OrvZString&, const OrvZString&, const OrvZString&) override {
-    return 0;
-  }
-  int16_t ParseFromBuffer(const char*, uint32_t, uint32_t) override { return 0; }
-  int16_t SerializeToBuffer(char*, uint32_t*, uint32_t, int32_t, const OrvZString&, const OrvZString&,
-                            int32_t) override {
-    return 0;
-  }
-};
+using BareToolkit = orvtest::XmpToolkitStub;
 
 int g_made = 0;
 OrvZTiffExifXMPSDK* MakeBare() {
