@@ -12,6 +12,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExifORV.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -37,15 +38,9 @@ using orvtest::ToolResult;
 
 std::string Q(const std::string& path) { return orvtest::Quoted(path); }
 
-std::vector<uint8_t> Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr auto Load = orvtest::ReadFileBytes;
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+constexpr auto Save = orvtest::WriteFileBytes;
 
 // A 32 x 16 colour gradient as a binary PPM.
 std::string GradientPpm() {

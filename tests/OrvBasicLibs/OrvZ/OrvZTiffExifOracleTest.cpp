@@ -7,6 +7,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemoryWrite.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -31,15 +32,9 @@ using orvtest::ToolResult;
 
 std::string Q(const std::string& path) { return orvtest::Quoted(path); }
 
-std::vector<uint8_t> Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr auto Load = orvtest::ReadFileBytes;
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+constexpr auto Save = orvtest::WriteFileBytes;
 
 void Le16(std::vector<uint8_t>* b, uint32_t v) {
   b->push_back(static_cast<uint8_t>(v));

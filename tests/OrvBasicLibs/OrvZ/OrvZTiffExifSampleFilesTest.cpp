@@ -6,6 +6,7 @@
 // stays bounded. A missing package fails the test.
 #include "OrvBasicLibs/OrvZ/OrvZStorageMemBrowse.h"
 #include "OrvBasicLibs/OrvZ/OrvZTiffExif.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +44,7 @@ bool IsSample(const std::filesystem::path& path) {
          ext == ".tiff64";
 }
 
-std::vector<uint8_t> Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr auto Load = orvtest::ReadFileBytes;
 
 // The TIFF block of the first APP1 "Exif\0\0" segment of a JPEG (the camera samples are JPEG heads
 // that end after their metadata, which the JPEG reader refuses); empty when there is none.
