@@ -6,7 +6,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbManager.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccbSection.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/OrvBasicLibs/OrvZ/TccbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kBlock = 65536;
 
 // A transform whose conversions are easy to predict: 32-bit lines have their colour bytes
 // inverted; 48-bit lines come out as the high byte of blue, the low byte of green (where the
@@ -61,23 +59,15 @@ class CancelAt : public OrvZProgress {
   int m_seen = 0;
 };
 
-class RefusingIO : public OrvZMemVirtualFileIO {
- public:
-  int16_t Read(void* buffer, uint64_t length, uint64_t position) override {
-    return m_refuseRead ? int16_t{-1} : OrvZMemVirtualFileIO::Read(buffer, length, position);
-  }
-  bool m_refuseRead = false;
-};
+using orvtest::RefusingIO;
 
-class TransformImages {
+// The shared image fixture, with images of one repeated fill byte and helpers to paint and read
+// random 32-bit pixels.
+class TransformImages : public orvtest::TccbImages {
  public:
-  explicit TransformImages(int32_t poolBlocks = 64, OrvZMemVirtualFileIO* io = nullptr) {
-    EXPECT_EQ(m_manager.Init(static_cast<int64_t>(poolBlocks) * kBlock, nullptr, 0, kBlock), 0);
-    m_section = m_manager.CreateSection(0, "cms", m_folder.Path().c_str(), io, 1024ll * kBlock);
-  }
+  using TccbImages::TccbImages;
   OrvZTccb* New(int32_t bpp = 4, uint8_t fill = 0) {
-    std::vector<uint8_t> pattern(static_cast<size_t>(bpp), fill);
-    return m_section->NewTccb(bpp, pattern.data(), bpp, -1, __LINE__, __FILE__, -1);
+    return TccbImages::New(bpp, std::vector<uint8_t>(static_cast<size_t>(bpp), fill));
   }
   // Random pixels written over `rect`, also kept in `pixels` (row-major over the rectangle).
   std::vector<_ORVZPIXEL32> Paint(OrvZTccb* image, const _ORVZRECT& rect, uint32_t seed) {
@@ -99,17 +89,6 @@ class TransformImages {
     EXPECT_EQ(image->ReadRect(rect, {0, 0, w, h}, pixels.data(), {w, h}), 0);
     return pixels;
   }
-  bool AnyLocked() {
-    OrvZMemVirtual* memory = m_section->GetVirtualMemory();
-    for (int32_t i = 0; i < memory->GetActiveCount(); ++i) {
-      OrvZMemVirtualHandle info;
-      if (memory->GetHandleInfo(i, &info) && (info.m_sLockCount != 0 || info.m_sWriteLockCount != 0)) return true;
-    }
-    return false;
-  }
-  orvtest::ScratchFolder m_folder;
-  OrvZTccbManager m_manager;
-  OrvZTccbSection* m_section = nullptr;
 };
 
 bool SamePixels(const std::vector<_ORVZPIXEL32>& a, const std::vector<_ORVZPIXEL32>& b) {
