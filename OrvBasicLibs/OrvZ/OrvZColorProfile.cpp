@@ -248,3 +248,15 @@ void OrvZColorProfile::CopySettings(const OrvZColorProfile& o) {
   m_bDither = o.m_bDither;
   m_WorkPixels.Alloc(0, true);
 }
+
+int16_t OrvZColorProfile::GetNonlinear1(const OrvZColorProfile* profile, OrvZColorNonlinear* out) {
+  if (profile == nullptr || out == nullptr) return -1;
+  *out = profile->m_Nonlinear1;
+  return 0;
+}
+
+int16_t OrvZColorProfile::GetNonlinear2(const OrvZColorProfile* profile, OrvZColorNonlinear* out) {
+  if (profile == nullptr || out == nullptr) return -1;
+  *out = profile->m_Nonlinear2;
+  return 0;
+}

@@ -143,6 +143,10 @@ class OrvZColorProfile {
 
   // The matrix and the white point as Z/Y, X/Y and Y; each output may be null. 0.
   int16_t GetMatrix(double matrix[3][3], double* zOverY, double* xOverY, double* y) const;
+  // Copies of the profile's first and second non-linear conversions (curves and parameters), as a
+  // fitted profile hands them to its users. 0, or -1 for a null profile or output.
+  static int16_t GetNonlinear1(const OrvZColorProfile* profile, OrvZColorNonlinear* out);
+  static int16_t GetNonlinear2(const OrvZColorProfile* profile, OrvZColorNonlinear* out);
 
   // Each setting back to its default, the tables dropped.
   void ResetMatrixAndWhite();
