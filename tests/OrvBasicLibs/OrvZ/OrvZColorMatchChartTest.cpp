@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -311,6 +312,45 @@ TEST(OrvZColorMatchChartTest, RecoversARenderedProfile) {
   }
   EXPECT_EQ(chart.Scans.m_pData[n - 2].CorrectedColor[0], -1.0);
   EXPECT_NEAR(chart.Scans.m_pData[n - 1].CorrectedColor[0], unweighted.measured[0], 1e-6);
+}
+
+// With curves the coloured patches go through the tone curves of the greys before the fit. The
+// offset greys give the curve m -> 1.05 (m - 1000) between them and the white 40000 / 21000; a
+// coloured patch of adjusted device colour u measured as u / 2 + 1000 is then restored to u.
+TEST(OrvZColorMatchChartTest, CurvesCorrectTheColouredPatchesBeforeTheFit) {
+  const RenderedChart rendered;
+  std::vector<PatchSample> patches = OffsetGreys();
+  const double devices[][3] = {{30000, 8000, 4000},  {5000, 25000, 9000},  {6000, 7000, 28000},
+                               {20000, 20000, 4000}, {4000, 18000, 22000}, {24000, 5000, 19000}};
+  std::vector<std::vector<double>> restored;
+  for (const auto& u : devices) {
+    double reference[3], measured[3];
+    for (int j = 0; j < 3; ++j) {
+      reference[j] = 0.0;
+      for (int i = 0; i < 3; ++i) reference[j] += u[i] * rendered.matrix[i][j];
+      measured[j] = u[j] / 2.0 + 1000.0;
+    }
+    patches.push_back(Colour(reference, measured));
+  }
+  OrvZColorChart chart;
+  FillChart(chart, patches);
+  OrvZColorMatrix fitter;
+  fitter.MaxGenerations = 200;
+  OrvZColorMatchParam param = Param(&fitter);
+  OrvZColorProfile profile;
+  EngineProfile(profile);
+  ASSERT_EQ(MatchChartColors(&param, &profile, &chart, true, kFull, -1.0, false, 0), 0);
+  const double white = 40000.0 / 21000.0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(profile.m_dMatrix[i][j], rendered.matrix[i][j], 1e-3) << i << j;
+    EXPECT_NEAR(profile.m_dWhitePoint[i], white, 1e-12);
+  }
+  EXPECT_TRUE(profile.m_bNonlinear1Used);
+  // Corrected colours carry the curves but not the white balance.
+  for (size_t p = 0; p < std::size(devices); ++p) {
+    const OrvZColorPatchScan& record = chart.Scans.m_pData[OffsetGreys().size() + p];
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(record.CorrectedColor[c], devices[p][c] / white, 1e-6);
+  }
 }
 
 // Refuses every allocation from the `from`-th one on.
