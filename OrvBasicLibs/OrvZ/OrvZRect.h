@@ -4,6 +4,8 @@
 // for code that makes rectangles as values.
 #pragma once
 
+#include "OrvBasicLibs/OrvZ/OrvZPoint.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -35,6 +37,11 @@ inline int32_t OrvZRectWidth(const _ORVZRECT& r) { return r.right - r.left; }
 inline int32_t OrvZRectHeight(const _ORVZRECT& r) { return r.bottom - r.top; }
 // True when the rectangle has no column or no row.
 inline bool OrvZRectIsEmpty(const _ORVZRECT& r) { return OrvZRectWidth(r) <= 0 || OrvZRectHeight(r) <= 0; }
+// The top-left corner into `out`; answers it.
+inline _ORVZPOINT& OrvZRectGetTopLeft(const _ORVZRECT& r, _ORVZPOINT* out) {
+  *out = {r.left, r.top};
+  return *out;
+}
 
 // The intersection of a and b into `out` (which may be b). Rectangles that only touch count as
 // overlapping, with an empty result: true when the intersection's width and height are both at

@@ -150,6 +150,34 @@ class OrvZTccb : public OrvZListElement, public OrvZObjContents, public OrvZTccb
   static int16_t CopyRectLines(OrvZTccb* source, const _ORVZRECT& sourceRect, const _ORVZPOINT& destPoint,
                                OrvZTccb* dest);
 
+  // ---- Rotated and scaled copies (OrvZTccbZoom.cpp) ----
+  // Turns `sourceRect` (null: the source's valid rectangle) by 90, 180 / -180 or 270 / -90 degrees
+  // clockwise into the destination at `origin` (null: (0, 0)); a quarter turn of W x H fills
+  // (x, y, x + H, y + W). -1 for another angle, a null image, an empty rectangle, images of
+  // different pixel sizes or an accessor that cannot be opened; else the first failing line.
+  static int16_t RotateCopy(OrvZTccb* dest, OrvZTccb* source, int32_t angle, const _ORVZRECT* sourceRect,
+                            const _ORVZPOINT* origin);
+  // Rescales `sourceRect` into `destRect` block by block with nearest-neighbour sampling (4-byte
+  // pixels). With `blockSnap` each destination block is sampled from its own corner; either way only
+  // pixels inside `destRect` are written. Within one image an overlapping source is read from a
+  // duplicate. -1 for a null image or an empty rectangle, -10402 for other pixel sizes, else the
+  // first block that could not be locked, read or released (the other blocks are still written).
+  static int16_t StretchRect(OrvZTccb* source, const _ORVZRECT& sourceRect, OrvZTccb* dest, const _ORVZRECT& destRect,
+                             bool blockSnap);
+  // Draws the source through `transform` (display = scale x image + offset; null: identity) into
+  // `destRect` of the destination, nearest neighbour; samples outside the mapped source rectangle
+  // take its nearest edge pixel. Modes 1 and 2 with a blend object combine through it; everything
+  // else goes to ZoomCopyMode. 0, 1 when cancelled, -10402 unless both images hold 4-byte pixels,
+  // -10409 when a line access cannot be made or a line read, else the failing store.
+  static int16_t ZoomCopy(OrvZTccb* source, OrvZTccb* dest, const _ORVZRECT& destRect,
+                          const OrvZDispTransform* transform, int32_t mode, int32_t option,
+                          OrvZPixelCombineObject* blend, OrvZProgress* progress);
+  // Without resampling (no transform, or a 1:1 zoom) a CopyRectEx of the rectangle moved back by the
+  // offsets, except mode 3; otherwise the sampling of ZoomCopy with a writer combining by the mode:
+  // 2 source over destination, 3 multiplies the destination alpha, others copy.
+  static int16_t ZoomCopyMode(OrvZTccb* source, OrvZTccb* dest, const _ORVZRECT& destRect,
+                              const OrvZDispTransform* transform, int32_t mode, int32_t option, OrvZProgress* progress);
+
   // ---- Scaled reads, mirrors and RGB extraction ----
   // Nearest-neighbour read of `sourceRect` into the part of `target` that lies inside a plain
   // 32-bit array: array pixel (x, y) takes source pixel (left + (x - target.left) x source width /

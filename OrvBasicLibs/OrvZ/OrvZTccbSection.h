@@ -105,6 +105,11 @@ class OrvZTccbSection : public OrvZListElement {
   // The record of the first image chunk (kind 1) of a tiled-image file; null without one.
   OrvZTccb* ReadTccbFile(const char* path, uint8_t flushMode, int32_t position, int32_t creatorLine,
                          const char* creatorFile, OrvZProgress* progress);
+  // A tiled-image file at `path` (replaced when it exists): a thumbnail chunk (kind 256) holding
+  // the valid rectangle fitted into 200 x 200 as packed lines, then the image chunk (kind 1) with
+  // the record of `pixelKind` (see WriteTccb). 0, 1 when the progress cancelled, or the first
+  // failure (the thumbnail needs 4-byte pixels: -10402); on any failure the file is removed.
+  int16_t WriteTccbFile(OrvZTccb* image, const char* path, int32_t pixelKind, OrvZProgress* progress, void* encodeData);
   // The rectangle of that record: -10708 for another version, -10707 without an image chunk.
   int16_t ReadTccbFileRect(const char* path, _ORVZRECT* rect);
 

@@ -6,7 +6,10 @@
 // record's blocks are not this section's blocks. The image is assembled before it enters the
 // section's list, so a refused record is simply deleted.
 #include "OrvBasicLibs/OrvZ/OrvZByteOrder.h"
+#include "OrvBasicLibs/OrvZ/OrvZDispTransform.h"
 #include "OrvBasicLibs/OrvZ/OrvZFileFormat.h"
+#include "OrvBasicLibs/OrvZ/OrvZFileQuery.h"
+#include "OrvBasicLibs/OrvZ/OrvZFitRectTransformSnapped.h"
 #include "OrvBasicLibs/OrvZ/OrvZProgress.h"
 #include "OrvBasicLibs/OrvZ/OrvZSemaphoreXRecursiveLocker.h"
 #include "OrvBasicLibs/OrvZ/OrvZTccb.h"
@@ -16,6 +19,7 @@
 #include "OrvBasicLibs/OrvZ/OrvZTccbSequential.h"
 #include "platform/Memory.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -610,4 +614,42 @@ int16_t OrvZTccbSection::ReadTccbFileRect(const char* path, _ORVZRECT* rect) {
   if (h.version != kVersion) return Status(OrvZFileFormat::ERR_VERSION);
   if (rect != nullptr) *rect = {h.left, h.top, h.left + h.width, h.top + h.height};
   return 0;
+}
+
+int16_t OrvZTccbSection::WriteTccbFile(OrvZTccb* image, const char* path, int32_t pixelKind, OrvZProgress* progress,
+                                       void* encodeData) {
+  if (image == nullptr || path == nullptr) return -1;
+  OrvZFileFormat file;
+  int32_t status = file.CreateOverwrite(path);
+  if (status != 0) status = file.Create(path);
+  if (status != 0) return Status(status);
+  // The thumbnail: the valid rectangle fitted, centred, into 200 x 200. An empty image keeps the
+  // identity and so gets an empty thumbnail.
+  constexpr int32_t kThumbnailSide = 200;
+  const _ORVZRECT box{0, 0, kThumbnailSide, kThumbnailSide};
+  _ORVZRECT valid{};
+  image->GetValidRect(&valid);
+  OrvZDispTransform transform;
+  OrvZFitRectTransformSnapped(&transform, valid, box, 0.0, 1e10);
+  _ORVZRECT target{};
+  transform.MapRect(target, valid);
+  if (!OrvZRectGetOverlap(&target, target, box)) target = {0, 0, 0, 0};
+  OrvZTccb* thumbnail = image->DupCompatible(-1, image->GetCreatorLine(), image->GetCreatorFile());
+  if (thumbnail == nullptr) status = -1;
+  if (status == 0) status = OrvZTccb::ZoomCopy(image, thumbnail, target, &transform, 0, 1, nullptr, nullptr);
+  if (status == 0) status = file.BeginChunk(256, 0);
+  if (status == 0) status = WriteTccb(thumbnail, &file, 1, nullptr, nullptr, nullptr);
+  if (status == 0) status = file.EndChunk();
+  if (thumbnail != nullptr) thumbnail->Release();
+  if (status == 0) status = file.BeginChunk(1, 0);
+  if (status == 0) status = WriteTccb(image, &file, pixelKind, progress, encodeData, nullptr);
+  if (status == 0) status = file.EndChunk();
+  const int32_t closed = file.Close();
+  if (status == 0) status = closed;
+  if (status != 0) {
+    // No half-written file stays behind under the name.
+    OrvZString native;
+    if (OrvZNativePathFromText(path, &native) && !native.IsEmpty()) std::remove(native.GetString());
+  }
+  return Status(status);
 }

@@ -566,3 +566,71 @@ TEST(OrvZTccbRefTableTest, LooksUpBothWaysAndGrowsPastItsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrvZTccbRecordTest, AWrittenTiledImageFileReadsBackWithItsThumbnail) {
+  const std::string path = m_images.m_folder.Path() + "/written.tcb";
+  OrvZTccb* image = NewContentImage(4, 9);
+  for (const int32_t kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(m_images.m_section->WriteTccbFile(image, path.c_str(), kind, nullptr, nullptr), 0);
+    OrvZTccb* back = m_images.m_section->ReadTccbFile(path.c_str(), 0, -1, __LINE__, __FILE__, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ReadPixels(back, kContent), ReadPixels(image, kContent));
+    back->Release();
+    // The first chunk is the thumbnail: the 200 x 200 content fits the box at 1:1, moved to its
+    // corner.
+    OrvZFileFormat file;
+    ASSERT_EQ(file.OpenRead(path.c_str()), 0);
+    int32_t chunk = 0;
+    ASSERT_EQ(file.ReadNextChunk(&chunk, nullptr, nullptr), 0);
+    EXPECT_EQ(chunk, 256);
+    OrvZTccb* thumbnail = m_images.m_section->ReadTccb(&file, 0, -1, __LINE__, __FILE__, nullptr, nullptr);
+    file.Close();
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(ReadPixels(thumbnail, {0, 0, 200, 200}), ReadPixels(image, kContent));
+    thumbnail->Release();
+  }
+  EXPECT_FALSE(m_images.AnyLocked());
+}
+
+TEST_F(OrvZTccbRecordTest, TheThumbnailOfASmallWideImageIsScaledUpAndCentred) {
+  const std::string path = m_images.m_folder.Path() + "/small.tcb";
+  const _ORVZRECT small{10, 20, 110, 70};  // 100 x 50: doubled to 200 x 100, 50 rows from the top
+  OrvZTccb* image = m_images.New(4, orvtest::FillPattern(4));
+  Paint(image, small, ContentPixels(small, 4, 12));
+  ASSERT_EQ(m_images.m_section->WriteTccbFile(image, path.c_str(), 1, nullptr, nullptr), 0);
+  OrvZFileFormat file;
+  ASSERT_EQ(file.OpenRead(path.c_str()), 0);
+  int32_t chunk = 0;
+  ASSERT_EQ(file.ReadNextChunk(&chunk, nullptr, nullptr), 0);
+  ASSERT_EQ(chunk, 256);
+  OrvZTccb* thumbnail = m_images.m_section->ReadTccb(&file, 0, -1, __LINE__, __FILE__, nullptr, nullptr);
+  file.Close();
+  ASSERT_NE(thumbnail, nullptr);
+  _ORVZRECT valid{};
+  thumbnail->GetValidRect(&valid);
+  EXPECT_TRUE(valid.left == 0 && valid.top == 50 && valid.right == 200 && valid.bottom == 150);
+  const Bytes got = ReadPixels(thumbnail, {0, 50, 200, 150});
+  const Bytes source = ReadPixels(image, small);
+  for (int32_t y = 0; y < 100; ++y)
+    for (int32_t x = 0; x < 200; ++x)
+      ASSERT_EQ(std::memcmp(&got[(static_cast<size_t>(y) * 200 + x) * 4],
+                            &source[(static_cast<size_t>(y / 2) * 100 + x / 2) * 4], 4),
+                0)
+          << x << "," << y;
+  thumbnail->Release();
+}
+
+TEST_F(OrvZTccbRecordTest, AFailedTiledImageFileIsRemoved) {
+  // The thumbnail is drawn by sampling, which takes 4-byte pixels only.
+  const std::string path = m_images.m_folder.Path() + "/wide.tcb";
+  OrvZTccb* image = m_images.New(8, orvtest::FillPattern(8));
+  Paint(image, {0, 0, 300, 100}, ContentPixels({0, 0, 300, 100}, 8, 4));
+  EXPECT_EQ(m_images.m_section->WriteTccbFile(image, path.c_str(), 1, nullptr, nullptr), ORVZ_TCCB_BAD_PIXEL_SIZE);
+  OrvZFileFormat file;
+  EXPECT_NE(file.OpenRead(path.c_str()), 0);
+}
+
+}  // namespace
